@@ -1,0 +1,17 @@
+// Text console toolkit: colour map, cursor, saved text screens, keyboard helpers.
+#pragma once
+#include <cstdint>
+
+extern uint8_t ColorMap[16];
+
+void InitTextConsole();
+bool IsColorDisplay();
+void CursorOn();
+void CursorOff();
+void ApplyCursorState();
+// Waits for a key and consumes one key code; the cursor stays as the state says.
+void WaitForKey();
+// Reads keys until none is waiting.
+void FlushKeyboard();
+void SaveTextScreen(int slot);     // 1..6
+void RestoreTextScreen(int slot);  // 1..6

@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+
+void RemoveFullRows();
+void RemoveRow(uint8_t row);

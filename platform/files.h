@@ -1,0 +1,31 @@
+// DOS-like file services on the current directory.
+// Open and create report failure by result; every other failure stops the program with
+// "Runtime error N" and exit code N (2 not found, 3 path not found, 5 access denied,
+// 100 read past the end, 101 write error, 103 file not open).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct DosFile {
+  int handle = -1;
+};
+
+// Opens an existing file for read and write. A file without write permission counts as
+// write-protected (also for root) and does not open. Returns 0 or the DOS error number.
+int FileOpenExisting(DosFile& file, const char* name);
+// Opens an existing file for reading only (the resource file). Returns 0 or the error.
+int FileOpenRead(DosFile& file, const char* name);
+// Creates or truncates a file for writing. Returns 0 or the DOS error number.
+int FileCreate(DosFile& file, const char* name);
+// Reads up to count bytes; a short read at the end of the file is accepted.
+size_t FileReadBlock(DosFile& file, void* buffer, size_t count);
+// Reads exactly count bytes; a short read stops the program (error 100).
+void FileReadExact(DosFile& file, void* buffer, size_t count);
+void FileWrite(DosFile& file, const void* buffer, size_t count);
+void FileSeek(DosFile& file, uint32_t offset);
+uint32_t FileSize(DosFile& file);
+void FileClose(DosFile& file);
+// Makes the file's contents durable on disk (for the replace-when-complete save).
+void FileFlush(DosFile& file);
+void FileErase(const char* name);
+void FileRename(const char* from, const char* to);

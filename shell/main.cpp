@@ -1,0 +1,3 @@
+#include "shell/run_sequence.h"
+
+int main(int argc, char** argv) { RunProgram(argc, argv); }

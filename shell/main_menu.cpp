@@ -1,0 +1,3 @@
+#include "shell/main_menu.h"
+
+void RunMainMenu() {}

@@ -1,0 +1,3 @@
+#include "shell/shutdown.h"
+
+void RunShutdown() {}

@@ -1,0 +1,8 @@
+// Helpers shared by the test programs.
+#pragma once
+#include <string>
+
+// The built game folder (velunor, velunor.dat, velunor.bgi).
+std::string GameDir();
+// Creates a fresh scratch folder with copies of the game files and makes it current.
+std::string EnterScratchGameFolder();
