@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/files.h"
+#include "platform/resource_regions.h"
 
 struct GameOptionsRecord {
   uint8_t keyRotate = 72;
@@ -40,8 +41,7 @@ struct Playfield {
 
 constexpr int kStoneKindCount = 14;
 constexpr int kStoneShapeBytes = 64;
-constexpr int kCellImageCount = 7;
-constexpr int kCellImageSize = 62;
+constexpr int kCellImageSize = kCellImageBytes;  // 62: the image of 8 x 7 pixels
 
 extern GameOptionsRecord GameOptions;
 extern GameStateRecord GameState;
