@@ -1,9 +1,20 @@
 // The integrity record at the end of velunor.dat, which lets the start-up prove that the
 // program file is the one the resource file was built with.
+//
+// Record, 44 bytes, the last bytes of velunor.dat: the magic "VLNRSUM1" (8 ASCII bytes), the
+// program file's size in bytes (32-bit little-endian), then the SHA-256 digest of the whole
+// program file (32 bytes). The resource builder writes it; the start-up check accepts the
+// program only when the record is exactly this long and all three fields agree.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+constexpr size_t kIntegrityRecordBytes = 44;
 
 std::vector<uint8_t> MakeIntegrityRecord(const std::vector<uint8_t>& programFile);
 bool IntegrityRecordMatches(const std::vector<uint8_t>& record,
                             const std::vector<uint8_t>& programFile);
+// SHA-256 digest of a block of bytes.
+std::array<uint8_t, 32> Sha256(const uint8_t* data, size_t size);
