@@ -68,13 +68,13 @@ int main(int argc, char** argv) {
     else return Usage();
   }
   if (assets.empty() || out.empty() || program.empty()) return Usage();
+  const std::filesystem::path dataPath = std::filesystem::path(out) / kResourceFileName;
+  const std::filesystem::path driverPath = std::filesystem::path(out) / kDriverFileName;
   try {
     const std::vector<uint8_t> data = BuildResourceFile(assets, ReadProgram(program));
     const std::vector<uint8_t> driver =
         &MakeDriverFile != nullptr ? MakeDriverFile() : std::vector<uint8_t>();
     std::filesystem::create_directories(out);
-    const std::filesystem::path dataPath = std::filesystem::path(out) / kResourceFileName;
-    const std::filesystem::path driverPath = std::filesystem::path(out) / kDriverFileName;
     WriteTemporary(dataPath, data);
     WriteTemporary(driverPath, driver);
     std::filesystem::rename(Temporary(dataPath), dataPath);
@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
       WritePreviews(previews, data);
     }
   } catch (const std::exception& error) {
+    std::error_code ignored;
+    std::filesystem::remove(Temporary(dataPath), ignored);
+    std::filesystem::remove(Temporary(driverPath), ignored);
     std::fprintf(stderr, "velunor_resources: %s\n", error.what());
     return 1;
   }
