@@ -18,3 +18,7 @@ void SetStandardColours();
 // picture's palette, any other value shows it at once and leaves Palette unchanged.
 void ShowPicture(uint8_t number, uint8_t fade);
 void FadeToBlack();
+
+// One step of every fade of the program: each component of Palette[first..last] that differs
+// from the target's moves by exactly 1 towards it. Does not send; the caller sends and waits.
+void FadeStep(const ColourTable target, uint8_t first, uint8_t last);
