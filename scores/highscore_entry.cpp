@@ -1,7 +1,45 @@
+// A new result: its place in the table, and the name and comment typed for it.
 #include "scores/highscore_entry.h"
 
-void EnterHighscore(int32_t) {}
-std::string InputText(int16_t, int16_t, int16_t, const std::string&, const std::string&, int16_t,
-                      uint8_t) {
-  return {};
+#include <utility>
+
+#include "platform/cp437.h"
+#include "scores/highscores.h"
+#include "shell/globals.h"
+
+namespace {
+
+void ExchangePlaces(int upper, int lower) {
+  HighscoreTableRecord& table = HighscoreTable;
+  std::swap(table.Scores[upper], table.Scores[lower]);
+  std::swap(table.Levels[upper], table.Levels[lower]);
+  std::swap(table.Comments[upper], table.Comments[lower]);
+  std::swap(table.Names[upper], table.Names[lower]);
+}
+
+}  // namespace
+
+void EnterHighscore(int32_t score) {
+  HighscoreTable.Scores[kHighscoreSlots] = score;
+  // The candidate climbs from the spare slot; the walk steps back after every exchange, so the
+  // same pass also sorts a table loaded in any order. Equal scores never change places.
+  int candidate = kHighscoreSlots;
+  int p = 2;
+  while (p != kHighscoreSlots + 1) {
+    if (HighscoreTable.Scores[p] > HighscoreTable.Scores[p - 1]) {
+      if (p == candidate) --candidate;
+      ExchangePlaces(p - 1, p);
+      if (p > 2) --p;
+    } else {
+      ++p;
+    }
+  }
+  if (candidate < 1 || candidate > kHighscorePlaces || score == 0) return;
+
+  HighscoreTable.Names[candidate].Assign(
+      InputText(50, 50, 150, Cp437("Neue Highscore"), Cp437("Name"), 60, kNameLength));
+  HighscoreTable.Comments[candidate].Assign(
+      InputText(60, 90, 250, Cp437("Neue Highscore"), Cp437("Kommentar"), 110, kCommentLength));
+  HighscoreTable.Levels[candidate] = GameState.level;
+  ShowHallOfFame();
 }
