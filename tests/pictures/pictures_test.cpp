@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr size_t kPalette = 768, kImage = 64006;
+constexpr size_t kPalette = 768, kImage = 64006, kRecord = 64774;
 
 const std::vector<uint8_t>& Records() {
   static const std::vector<uint8_t> records = BuildPictureRecords();
@@ -19,15 +19,15 @@ const std::vector<uint8_t>& Records() {
 }
 
 const uint8_t* Record(int number) {
-  return Records().data() + (number - 1) * kPictureRecordSize;
+  return Records().data() + (number - 1) * kRecord;
 }
 const uint8_t* Pixels(int number) {
   return Record(number) + kPalette + 4;
 }
 
 TEST(Pictures, FiveRecordsInTheScreenImageFormat) {
-  ASSERT_EQ(Records().size(), 5 * kPictureRecordSize);
-  ASSERT_EQ(kPictureRecordSize, kPalette + kImage);
+  ASSERT_EQ(Records().size(), 5 * kRecord);
+  ASSERT_EQ(kRecord, kPalette + kImage);
   for (int number = 1; number <= 5; ++number) {
     SCOPED_TRACE(number);
     const uint8_t* image = Record(number) + kPalette;

@@ -63,8 +63,8 @@ void PutWord(std::vector<uint8_t>& out, unsigned value) {
 std::vector<uint8_t> BuildPictureRecords() {
   const PaletteTable palette = SharedPalette();
   std::vector<uint8_t> records;
-  records.reserve(kPictureRecordSize * 5);
-  for (int number = 1; number <= 5; ++number) {
+  records.reserve(kPictureRecordBytes * kPictureCount);
+  for (int number = 1; number <= int(kPictureCount); ++number) {
     for (const auto& entry : palette) records.insert(records.end(), entry.begin(), entry.end());
     // The image block as the graphics device captures the whole screen: width - 1,
     // height - 1, the rows (320 is a multiple of 8, so no padding), 2 closing bytes.

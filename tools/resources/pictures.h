@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-constexpr size_t kPictureRecordSize = 64774;  // 768-byte palette + 64006-byte screen image
+#include "platform/resource_regions.h"
 
 // 5 records of 64774 bytes: 768-byte palette, then the 64006-byte screen image.
 std::vector<uint8_t> BuildPictureRecords();

@@ -37,10 +37,10 @@ bool WritePng(const std::string& path, const uint8_t* palette, const uint8_t* pi
 }  // namespace
 
 bool WritePicturePreviews(const std::vector<uint8_t>& records, const std::string& folder) {
-  for (size_t n = 0; n < records.size() / kPictureRecordSize; ++n) {
-    const uint8_t* record = records.data() + n * kPictureRecordSize;
+  for (size_t n = 0; n < records.size() / kPictureRecordBytes; ++n) {
+    const uint8_t* record = records.data() + n * kPictureRecordBytes;
     const std::string path = folder + "/picture" + std::to_string(n + 1) + ".png";
-    if (!WritePng(path, record, record + 768 + 4)) return false;
+    if (!WritePng(path, record, record + kPaletteBytes + 4)) return false;
   }
   return true;
 }

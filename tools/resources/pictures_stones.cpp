@@ -34,9 +34,9 @@ struct FallingStone {
 constexpr FallingStone kFalling[] = {
     {2, 4, 24, 58, 13, 0.35f, 0.9f, 150, 0.80f},  {3, 0, 292, 100, 12, -0.5f, -0.8f, 170, 0.78f},
     {6, 1, 282, 18, 8, 0.2f, 0.7f, 110, 0.62f},   {5, 6, 28, 130, 7, -0.3f, 0.6f, 100, 0.58f},
-    {0, 2, 110, 46, 4.5f, 1.1f, 0.5f, 70, 0.42f}, {1, 3, 205, 72, 4, 0.6f, -0.6f, 60, 0.40f},
-    {4, 5, 150, 8, 3.5f, -0.9f, 0.5f, 50, 0.36f}, {2, 1, 238, 112, 3, 0.3f, 0.4f, 40, 0.34f},
-    {5, 0, 76, 92, 3, 1.4f, -0.5f, 45, 0.32f},    {6, 4, 175, -40, 6, 0.8f, 0.6f, 90, 0.50f},
+    {0, 2, 110, 46, 5, 1.1f, 0.5f, 70, 0.42f},    {1, 3, 205, 72, 4, 0.6f, -0.6f, 60, 0.40f},
+    {4, 5, 150, 8, 3.5f, -0.9f, 0.5f, 50, 0.36f}, {2, 1, 238, 112, 3.5f, 0.3f, 0.4f, 40, 0.34f},
+    {5, 0, 76, 92, 3.5f, 1.4f, -0.5f, 45, 0.32f}, {6, 4, 175, -40, 6, 0.8f, 0.6f, 90, 0.50f},
     {3, 2, 60, -70, 5, -0.4f, 0.5f, 80, 0.45f},   {0, 6, 268, -30, 5, 1.9f, -0.4f, 85, 0.46f},
 };
 
@@ -75,7 +75,7 @@ float CellLight(float u, float v, float angle, float bevel) {
     ny = 1;
   const float sx = nx * std::cos(angle) - ny * std::sin(angle);
   const float sy = nx * std::sin(angle) + ny * std::cos(angle);
-  return 0.36f * (-sx - sy) * 0.7071f;
+  return 0.5f * (-sx - sy) * 0.7071f;
 }
 
 void PaintFallingStone(Canvas& canvas, const FallingStone& stone, const Moment& moment) {

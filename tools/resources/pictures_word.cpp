@@ -181,37 +181,50 @@ float FaceLevel(float down) {
   return 0.38f + 0.36f * (down - 0.53f) / 0.47f;
 }
 
-// A glint of light caught on the metal: a bright point with four fading arms.
+// A glint of light caught on the metal: a bright point with four fading arms and a faint
+// halo round it.
 void PaintGlint(Canvas& canvas, int x, int y, int arm) {
   canvas.Blend(x, y, StarColour(1), 1);
   for (int k = 1; k <= arm; ++k) {
     const float fade = 1 - float(k) / (arm + 1);
     const Rgb light = StarColour(0.7f + 0.3f * fade);
-    canvas.Blend(x - k, y, light, fade), canvas.Blend(x + k, y, light, fade);
-    if (k < arm) canvas.Blend(x, y - k, light, fade), canvas.Blend(x, y + k, light, fade);
+    canvas.Blend(x - k, y, light, fade);
+    canvas.Blend(x + k, y, light, fade);
+    if (k == arm) continue;  // the vertical arms are a little shorter
+    canvas.Blend(x, y - k, light, fade);
+    canvas.Blend(x, y + k, light, fade);
   }
-  canvas.Blend(x - 1, y - 1, StarColour(0.8f), 0.35f),
-      canvas.Blend(x + 1, y + 1, StarColour(0.8f), 0.35f);
-  canvas.Blend(x + 1, y - 1, StarColour(0.8f), 0.35f),
-      canvas.Blend(x - 1, y + 1, StarColour(0.8f), 0.35f);
+  for (const int dx : {-1, 1})
+    for (const int dy : {-1, 1}) canvas.Blend(x + dx, y + dy, StarColour(0.8f), 0.35f);
 }
 
-}  // namespace
+// The word on the fine grid: where the face is, where face or extrusion is, and two
+// distances, from inside the face to its edge (for the bevel) and from outside to the solid
+// (for the outline).
+struct WordShape {
+  float left;  // screen column of the first letter
+  int width, height;
+  std::vector<uint8_t> face, solid;
+  std::vector<float> inward, toSolid;
+};
 
-void PaintWord(Canvas& canvas, const Moment& moment) {
+constexpr int kFirstRow = int(kTop) - 4;  // the fine grid leaves room above and below
+constexpr int kRows = int(kLetterHeight + kDepth) + 9;
+
+WordShape ShapeWord() {
   const std::vector<Letter> letters = Letters();
   float total = -kGap;
   for (const Letter& letter : letters) total += letter.width + kGap;
-  const float left = std::round((kWidth - total - kDepth) / 2);
-
-  // The fine grid covers the word with its extrusion and outline, and some room.
-  const int firstRow = int(kTop) - 4, rows = int(kLetterHeight + kDepth) + 9;
-  const int width = kWidth * kFine, height = rows * kFine;
-  std::vector<uint8_t> face(width * height), solid(width * height), outside(width * height);
+  WordShape shape;
+  shape.left = std::round((kWidth - total - kDepth) / 2);
+  const int width = shape.width = kWidth * kFine;
+  const int height = shape.height = kRows * kFine;
+  shape.face.resize(width * height);
+  std::vector<uint8_t> outside(width * height);
   for (int fy = 0; fy < height; ++fy) {
-    const float y = firstRow + (fy + 0.5f) / kFine - kTop;
+    const float y = kFirstRow + (fy + 0.5f) / kFine - kTop;
     for (int fx = 0; fx < width; ++fx) {
-      float x = (fx + 0.5f) / kFine - left;
+      float x = (fx + 0.5f) / kFine - shape.left;
       bool in = false;
       for (const Letter& letter : letters) {
         if (x > -1 && x < letter.width + 1)
@@ -219,78 +232,102 @@ void PaintWord(Canvas& canvas, const Moment& moment) {
             if (InsideContour(contour, x, y)) in = !in;
         x -= letter.width + kGap;
       }
-      face[fy * width + fx] = in;
+      shape.face[fy * width + fx] = in;
       outside[fy * width + fx] = !in;
     }
   }
   // The extrusion is the face swept down and to the right.
+  shape.solid.resize(width * height);
   const int sweep = int(kDepth * kFine);
   for (int fy = 0; fy < height; ++fy)
     for (int fx = 0; fx < width; ++fx) {
-      bool in = face[fy * width + fx];
+      bool in = shape.face[fy * width + fx];
       for (int k = 1; k <= sweep && !in; ++k)
-        in = fy >= k && fx >= k && face[(fy - k) * width + fx - k];
-      solid[fy * width + fx] = in;
+        in = fy >= k && fx >= k && shape.face[(fy - k) * width + fx - k];
+      shape.solid[fy * width + fx] = in;
     }
-  const std::vector<float> inward = DistanceTo(outside, width, height);
-  const std::vector<float> toSolid = DistanceTo(solid, width, height);
+  shape.inward = DistanceTo(outside, width, height);
+  shape.toSolid = DistanceTo(shape.solid, width, height);
+  return shape;
+}
 
-  const float lx = -1, ly = -1, lz = 1.3f, ll = std::sqrt(lx * lx + ly * ly + lz * lz);
-  auto depthAt = [&](int fx, int fy) {
-    fx = std::clamp(fx, 0, width - 1), fy = std::clamp(fy, 0, height - 1);
-    return inward[fy * width + fx];
-  };
-  // The gold level of a fine sample, or a negative value where the word does not reach.
-  auto sample = [&](int fx, int fy) -> float {
-    const int i = fy * width + fx;
-    const float y = firstRow + (fy + 0.5f) / kFine - kTop;
-    if (face[i]) {
-      const float d = inward[i] / kFine;
-      if (d >= kBevel) {
-        return FaceLevel(std::clamp(y / kLetterHeight, 0.0f, 1.0f));
-      }
-      // The bevel rises inward at 45 degrees; its slope faces away from the nearest edge.
-      const float gx = depthAt(fx + 1, fy) - depthAt(fx - 1, fy);
-      const float gy = depthAt(fx, fy + 1) - depthAt(fx, fy - 1);
-      const float g = std::hypot(gx, gy);
-      float nx = 0, ny = 0, nz = 1;
-      if (g > 0) nx = -gx / g, ny = -gy / g, nz = 1;
-      const float n = std::sqrt(nx * nx + ny * ny + nz * nz);
-      const float light = (nx * lx + ny * ly + nz * lz) / (n * ll);
-      return std::clamp(light * 1.08f - 0.02f, 0.06f, 1.0f);
-    }
-    if (solid[i]) {
-      return 0.20f - 0.08f * std::clamp(y / kLetterHeight, 0.0f, 1.0f);
-    }
-    if (toSolid[i] / kFine < kOutline) {
-      return 0;
-    }
-    return -1;
-  };
+// The gold level of a fine sample, or a negative value where the word does not reach.
+float GoldLevel(const WordShape& shape, int fx, int fy) {
+  const int i = fy * shape.width + fx;
+  const float down =
+      std::clamp((kFirstRow + (fy + 0.5f) / kFine - kTop) / kLetterHeight, 0.0f, 1.0f);
+  if (shape.face[i]) {
+    if (shape.inward[i] / kFine >= kBevel) return FaceLevel(down);
+    // The bevel rises inward at 45 degrees, so its slope faces away from the nearest edge;
+    // the light falls from the top left and a little from the front.
+    auto depthAt = [&](int x, int y) {
+      x = std::clamp(x, 0, shape.width - 1), y = std::clamp(y, 0, shape.height - 1);
+      return shape.inward[y * shape.width + x];
+    };
+    const float gx = depthAt(fx + 1, fy) - depthAt(fx - 1, fy);
+    const float gy = depthAt(fx, fy + 1) - depthAt(fx, fy - 1);
+    const float g = std::hypot(gx, gy);
+    const float nx = g > 0 ? -gx / g : 0, ny = g > 0 ? -gy / g : 0, nz = 1;
+    constexpr float lx = -1, ly = -1, lz = 1.3f;
+    const float light = (nx * lx + ny * ly + nz * lz) / (std::sqrt(nx * nx + ny * ny + nz * nz) *
+                                                         std::sqrt(lx * lx + ly * ly + lz * lz));
+    return std::clamp(light * 1.08f - 0.02f, 0.06f, 1.0f);
+  }
+  if (shape.solid[i]) return 0.20f - 0.08f * down;
+  if (shape.toSolid[i] / kFine < kOutline) return 0;
+  return -1;
+}
 
-  for (int row = 0; row < rows; ++row) {
-    const int y = int(std::lround(firstRow + row + moment.rise));
-    if (y < 0 || y >= kHeight) continue;
+// The word averaged down to screen pixels: a gold level and a coverage for each, in the rows
+// from kFirstRow. Levels are averaged, not colours, so an edge pixel stays on the gold ramp.
+struct WordPixels {
+  float left;
+  std::vector<float> level, coverage;
+};
+
+WordPixels ShadeWord() {
+  const WordShape shape = ShapeWord();
+  WordPixels pixels{shape.left, std::vector<float>(kWidth * kRows),
+                    std::vector<float>(kWidth * kRows)};
+  for (int row = 0; row < kRows; ++row) {
     for (int x = 0; x < kWidth; ++x) {
-      // Levels are averaged, not colours, so an edge pixel stays on the gold ramp.
       float sum = 0;
       int covered = 0;
       for (int j = 0; j < kFine; ++j) {
         for (int i = 0; i < kFine; ++i) {
-          const float level = sample(x * kFine + i, row * kFine + j);
+          const float level = GoldLevel(shape, x * kFine + i, row * kFine + j);
           if (level < 0) continue;
           sum += level;
           ++covered;
         }
       }
       if (covered == 0) continue;
-      canvas.Blend(x, y, GoldColour(sum / covered), float(covered) / (kFine * kFine));
+      pixels.level[row * kWidth + x] = sum / covered;
+      pixels.coverage[row * kWidth + x] = float(covered) / (kFine * kFine);
     }
   }
-  // On the upper left chamfer of the O, where the light from the top left strikes it.
+  return pixels;
+}
+
+}  // namespace
+
+void PaintWord(Canvas& canvas, const Moment& moment) {
+  // The word is the same in every picture, only lower on the screen as the camera rises.
+  static const WordPixels word = ShadeWord();
   const int rise = int(std::lround(moment.rise));
-  PaintGlint(canvas, int(left) + 42 + 32 + 31 + 38 + 38 + 5 * kGap + 4, int(kTop) + 4 + rise, 5);
-  PaintGlint(canvas, int(left) + 2, int(kTop) + 1 + rise, 3);
+  for (int row = 0; row < kRows; ++row) {
+    const int y = kFirstRow + row + rise;
+    if (y < 0 || y >= kHeight) continue;
+    for (int x = 0; x < kWidth; ++x) {
+      const float coverage = word.coverage[row * kWidth + x];
+      if (coverage > 0) canvas.Blend(x, y, GoldColour(word.level[row * kWidth + x]), coverage);
+    }
+  }
+  // On the upper left chamfer of the O and the top left corner of the V, where the light
+  // strikes the metal.
+  PaintGlint(canvas, int(word.left) + 42 + 32 + 31 + 38 + 38 + 5 * kGap + 4, int(kTop) + 4 + rise,
+             5);
+  PaintGlint(canvas, int(word.left) + 2, int(kTop) + 1 + rise, 3);
 }
 
 }  // namespace picture_art
