@@ -75,11 +75,4 @@ struct Random {
   float Range(float low, float high) { return low + (high - low) * Unit(); }
 };
 
-// 4 x 4 cell patterns of the seven classic stones, as (column, row) pairs.
-struct StoneCells {
-  int count;
-  int cells[4][2];
-};
-const StoneCells& ClassicStone(int kind);  // kind 0 to 6
-
 }  // namespace picture_art

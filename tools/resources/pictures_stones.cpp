@@ -9,6 +9,12 @@
 namespace picture_art {
 namespace {
 
+// The seven classic stones as (column, row) cells in their 4 x 4 box.
+struct StoneCells {
+  int count;
+  int cells[4][2];
+};
+
 constexpr StoneCells kClassic[7] = {
     {4, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},  // I
     {4, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},  // O
@@ -114,10 +120,6 @@ void PaintFallingStone(Canvas& canvas, const FallingStone& stone, const Moment& 
 }
 
 }  // namespace
-
-const StoneCells& ClassicStone(int kind) {
-  return kClassic[kind];
-}
 
 void PaintFallingStones(Canvas& canvas, const Moment& moment) {
   for (const FallingStone& stone : kFalling) PaintFallingStone(canvas, stone, moment);
