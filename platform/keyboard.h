@@ -24,4 +24,6 @@ uint8_t ReadKey();
 bool PushKeystroke(uint8_t character, uint8_t scan);
 bool PushExtendedKey(uint8_t scan);
 bool PushCharacter(uint8_t character);
+// Whether a key is waiting, without the cost of a poll (for the platform itself).
+bool KeyWaiting();
 void ClearKeyboardForTests();

@@ -21,8 +21,12 @@ uint8_t* TextPage();
 // Cursor shape (BIOS int 10h, AH = 01h): start and end scan line; 32h, 32h hides it.
 void SetCursorShape(uint8_t start, uint8_t end);
 bool CursorVisible();
+uint8_t CursorStartLine();
+uint8_t CursorEndLine();
 // The BIOS equipment list (int 11h); bits 4 and 5 both set mean a monochrome display.
 uint16_t EquipmentList();
+// For tests: pretend another display (0x0030 is a monochrome one).
+void SetEquipmentListForTests(uint16_t value);
 // Ctrl-Break check of the console services.
 void SetBreakCheck(bool on);
 bool BreakCheck();

@@ -1,0 +1,114 @@
+// Which backend runs, the input script and the end of a headless run. The clock calls in after
+// every advance; the fast path is one comparison with the next time anything is due.
+#include "platform/backend.h"
+
+#include <csignal>
+#include <cstdio>
+#include <limits>
+
+#include "platform/backend_control.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/screen_shot.h"
+#include "platform/window_host.h"
+
+namespace {
+constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t kEndAfterScript = 60'000'000;  // a headless run ends 60 s after its script
+constexpr uint64_t kWindowWaitStep = 10'000;      // a key wait in the window looks every 10 ms
+
+VideoMode videoMode = VideoMode::kHeadless;
+bool windowOpen = false;
+bool endRule = false;  // only real headless runs end by themselves
+InputScript script;
+size_t nextEvent = 0;
+uint64_t scriptEnd = 0;
+uint64_t hostDue = kNever;
+uint64_t nextDue = kNever;
+volatile std::sig_atomic_t signalled = 0;
+
+void OnSignal(int) { signalled = 1; }
+
+uint64_t ScriptDue() { return nextEvent < script.events.size() ? script.events[nextEvent].at : kNever; }
+
+void Recompute() {
+  nextDue = ScriptDue();
+  if (endRule && scriptEnd + kEndAfterScript < nextDue) nextDue = scriptEnd + kEndAfterScript;
+  if (hostDue < nextDue) nextDue = hostDue;
+}
+
+[[noreturn]] void ScriptEnded() {
+  std::fputs("velunor: input script ended\n", stderr);
+  ExitProgram(3);
+}
+
+void FireDue(uint64_t now) {
+  while (nextEvent < script.events.size() && script.events[nextEvent].at <= now) {
+    const ScriptEvent& event = script.events[nextEvent++];
+    for (const ScriptKey& key : event.keys) PushKeystroke(key.character, key.scan);
+    if (!event.shot.empty() && !SaveScreenShot(event.shot))
+      std::fprintf(stderr, "velunor: cannot write %s\n", event.shot.c_str());
+  }
+  if (endRule && now >= scriptEnd + kEndAfterScript) ScriptEnded();
+  if (windowOpen && now >= hostDue) hostDue = WindowHostService(now);
+  Recompute();
+}
+}  // namespace
+
+VideoMode ActiveVideoMode() { return videoMode; }
+
+void BackendClockAdvanced(uint64_t now) {
+  if (signalled) EmergencyExit();
+  if (now >= nextDue) FireDue(now);
+}
+
+void BackendWaitForKey() {
+  const uint64_t now = ProgramMicros();
+  if (signalled) EmergencyExit();
+  if (windowOpen) {
+    // Real keys come with real time: step the clock and let the host sleep it out.
+    uint64_t step = kWindowWaitStep;
+    if (nextDue > now && nextDue - now < step) step = nextDue - now;
+    AdvanceMicros(step);
+    return;
+  }
+  // Without a window nothing but the script can bring a key: jump to its next command.
+  uint64_t due = ScriptDue();
+  if (due == kNever && endRule) due = scriptEnd + kEndAfterScript;
+  if (due == kNever) ScriptEnded();
+  AdvanceMicros(due > now ? due - now : 0);
+}
+
+bool BackendGraphicsAvailable() { return videoMode == VideoMode::kHeadless || windowOpen; }
+
+void BackendClose() {
+  if (windowOpen) WindowHostClose();
+  windowOpen = false;
+}
+
+void StartBackend(VideoMode mode, const InputScript& input, bool endsByItself,
+                  const char* recordPath) {
+  videoMode = mode;
+  script = input;
+  nextEvent = 0;
+  scriptEnd = input.end;
+  endRule = endsByItself && mode == VideoMode::kHeadless;
+  windowOpen = false;
+  hostDue = kNever;
+  if (mode == VideoMode::kWindow) {
+    windowOpen = WindowHostOpen(recordPath);
+    if (windowOpen) hostDue = 0;
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  Recompute();
+}
+
+void ReplaceScriptForTests(const InputScript& input, uint64_t start) {
+  script = input;
+  for (ScriptEvent& event : script.events) event.at += start;
+  nextEvent = 0;
+  scriptEnd = input.end + start;
+  Recompute();
+}

@@ -1,0 +1,19 @@
+// The narrow seam between the platform services and the display backends (headless or the
+// SDL2 window). The services call these; only backend.cpp knows which backend runs.
+#pragma once
+#include <cstdint>
+
+enum class VideoMode { kHeadless, kWindow };
+
+VideoMode ActiveVideoMode();
+// Called by the clock after every advance: fires scripted and real keys that are due, and in
+// the window lets real time catch up with the program clock.
+void BackendClockAdvanced(uint64_t now);
+// Called by ReadKey while the buffer is empty: advances the clock until a key may be there.
+void BackendWaitForKey();
+// Whether the display can show the graphics mode (initgraph asks).
+bool BackendGraphicsAvailable();
+// Closes the display; called once by ExitProgram.
+void BackendClose();
+// Runs the emergency-exit hook once and ends with exit code 0 (window closed, SIGINT, SIGTERM).
+[[noreturn]] void EmergencyExit();

@@ -1,0 +1,32 @@
+// The program clock. Delays, keyboard polls and retrace waits advance it; nothing else does.
+// After every advance the backend fires what has become due (scripted keys, real keys,
+// repeats) and, in the window, lets real time catch up.
+#include "platform/clock.h"
+
+#include "platform/backend.h"
+
+namespace {
+uint64_t now = 0;
+}  // namespace
+
+uint64_t ProgramMicros() { return now; }
+
+void AdvanceMicros(uint64_t us) {
+  now += us;
+  BackendClockAdvanced(now);
+}
+
+void Delay(unsigned ms) {
+  if (ms == 0) return;
+  AdvanceMicros(uint64_t{ms} * 1000);
+}
+
+// Retraces come 70 times a second of program time; the next one is the first boundary of
+// k / 70 s strictly after now.
+void WaitRetrace() {
+  const uint64_t next = (now * 70 / 1000000 + 1);
+  const uint64_t at = (next * 1000000 + 69) / 70;
+  AdvanceMicros(at - now);
+}
+
+void ResetClockForTests() { now = 0; }

@@ -1,0 +1,139 @@
+// DOS-like file services on POSIX files. A file whose owner may not write it is treated as
+// carrying the DOS read-only attribute: it does not open for writing, not even for root.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+#include <cstdio>
+
+#include "platform/runtime.h"
+
+namespace {
+constexpr int kFileNotFound = 2, kPathNotFound = 3, kAccessDenied = 5;
+constexpr int kReadError = 100, kWriteError = 101, kFileNotOpen = 103;
+
+int DosError(int error) {
+  switch (error) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR: return kPathNotFound;
+    default: return kAccessDenied;
+  }
+}
+
+// Whether an existing file is write-protected; a missing path reports its own error later.
+bool ReadOnly(const char* name) {
+  struct stat info;
+  if (stat(name, &info) != 0) return false;
+  return S_ISDIR(info.st_mode) || (info.st_mode & S_IWUSR) == 0;
+}
+
+// A missing file in an existing folder is "file not found"; a missing folder "path not found".
+int MissingError(const char* name) {
+  struct stat info;
+  if (lstat(name, &info) == 0) return kAccessDenied;
+  if (errno == ENOTDIR) return kPathNotFound;
+  std::string_view path(name);
+  const auto slash = path.rfind('/');
+  if (slash == std::string_view::npos || slash == 0) return kFileNotFound;
+  const std::string folder(path.substr(0, slash));
+  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? kFileNotFound
+                                                                    : kPathNotFound;
+}
+
+int OpenWith(DosFile& file, const char* name, int flags) {
+  file.handle = -1;
+  const int fd = open(name, flags | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? MissingError(name) : DosError(errno);
+  file.handle = fd;
+  return 0;
+}
+
+void RequireOpen(const DosFile& file) {
+  if (file.handle < 0) RunTimeError(kFileNotOpen);
+}
+}  // namespace
+
+int FileOpenExisting(DosFile& file, const char* name) {
+  if (ReadOnly(name)) {
+    file.handle = -1;
+    return kAccessDenied;
+  }
+  return OpenWith(file, name, O_RDWR);
+}
+
+int FileOpenRead(DosFile& file, const char* name) { return OpenWith(file, name, O_RDONLY); }
+
+int FileCreate(DosFile& file, const char* name) {
+  if (ReadOnly(name)) {
+    file.handle = -1;
+    return kAccessDenied;
+  }
+  return OpenWith(file, name, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+size_t FileReadBlock(DosFile& file, void* buffer, size_t count) {
+  RequireOpen(file);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t got = read(file.handle, static_cast<char*>(buffer) + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RunTimeError(kReadError);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+void FileReadExact(DosFile& file, void* buffer, size_t count) {
+  if (FileReadBlock(file, buffer, count) != count) RunTimeError(kReadError);
+}
+
+void FileWrite(DosFile& file, const void* buffer, size_t count) {
+  RequireOpen(file);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t put = write(file.handle, static_cast<const char*>(buffer) + done, count - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) RunTimeError(kWriteError);
+    done += static_cast<size_t>(put);
+  }
+}
+
+void FileSeek(DosFile& file, uint32_t offset) {
+  RequireOpen(file);
+  if (lseek(file.handle, static_cast<off_t>(offset), SEEK_SET) < 0) RunTimeError(kReadError);
+}
+
+uint32_t FileSize(DosFile& file) {
+  RequireOpen(file);
+  struct stat info;
+  if (fstat(file.handle, &info) != 0) RunTimeError(kReadError);
+  return static_cast<uint32_t>(info.st_size);
+}
+
+void FileClose(DosFile& file) {
+  RequireOpen(file);
+  close(file.handle);
+  file.handle = -1;
+}
+
+void FileFlush(DosFile& file) {
+  RequireOpen(file);
+  if (fsync(file.handle) != 0 && errno != EINVAL && errno != EROFS) RunTimeError(kWriteError);
+}
+
+void FileErase(const char* name) {
+  if (ReadOnly(name)) RunTimeError(kAccessDenied);
+  if (unlink(name) != 0) RunTimeError(errno == ENOENT || errno == ENOTDIR ? MissingError(name)
+                                                                           : DosError(errno));
+}
+
+void FileRename(const char* from, const char* to) {
+  if (std::rename(from, to) != 0)
+    RunTimeError(errno == ENOENT || errno == ENOTDIR ? MissingError(from) : DosError(errno));
+}

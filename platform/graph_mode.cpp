@@ -1,0 +1,115 @@
+// The mode switch of the graphics kernel (the user driver velunor.bgi, initgraph, closegraph)
+// and the text operations, which draw with the program's stroked font.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/driver_file.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/graphics_state.h"
+#include "platform/text_mode.h"
+
+namespace {
+std::string userDriverFile;  // empty until installuserdriver
+int (*userDetect)() = nullptr;
+int lastResult = grOk;
+bool graphicsOpen = false;
+int textSize = 4;
+int justifyHorizontal = 0, justifyVertical = 2;
+
+constexpr int kUserDriverNumber = 10;  // the first number the BGI hands to a user driver
+constexpr int kMaxColour = 255;
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+}  // namespace
+
+int installuserdriver(const char* name, int (*detect)()) {
+  userDriverFile = std::string(name) + ".bgi";
+  userDetect = detect;
+  return kUserDriverNumber;
+}
+
+void initgraph(int* graphdriver, int* graphmode, const char* path) {
+  if (userDriverFile.empty()) {
+    lastResult = grNotDetected;
+    return;
+  }
+  const int mode = userDetect ? userDetect() : 0;
+  if (graphmode) *graphmode = mode;
+  if (graphdriver) *graphdriver = kUserDriverNumber;
+  std::string folder = path ? path : "";
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(folder + userDriverFile, bytes)) {
+    lastResult = grFileNotFound;
+    return;
+  }
+  if (!DriverFileValid(bytes) || mode != 0) {
+    lastResult = grInvalidDriver;
+    return;
+  }
+  if (!BackendGraphicsAvailable()) {
+    lastResult = grNotDetected;
+    return;
+  }
+  // The mode set clears the screen memory and loads the BIOS default colours; the BGI's
+  // defaults then pick the highest colour for drawing, left/top text of size 1.
+  uint8_t table[768];
+  DefaultVgaPalette(table);
+  SetRegistersQuietly(table);
+  ClearScreenMemory();
+  SetDrawColourDefault(kMaxColour);
+  textSize = 4;
+  justifyHorizontal = 0, justifyVertical = 2;
+  graphicsOpen = true;
+  lastResult = grOk;
+  EnterGraphicsDisplay();
+}
+
+int graphresult() {
+  const int result = lastResult;
+  lastResult = grOk;
+  return result;
+}
+
+void closegraph() {
+  if (!graphicsOpen) return;
+  graphicsOpen = false;
+  LeaveGraphicsDisplay();
+}
+
+bool GraphicsOpen() { return graphicsOpen; }
+
+int registerbgifont(const void*) { return 2; }
+
+void settextstyle(int, int, int size) { textSize = size < 1 ? 1 : size; }
+
+void settextjustify(int horiz, int vert) {
+  justifyHorizontal = horiz;
+  justifyVertical = vert;
+}
+
+void outtextxy(int x, int y, std::string_view text) {
+  DrawStrokedText(x, y, text, textSize, justifyHorizontal, justifyVertical, getcolor());
+  TouchDisplay();
+}
+
+int textwidth(std::string_view text) { return StrokedTextWidth(text, textSize); }
+int textheight(std::string_view) { return StrokedTextHeight(textSize); }
+
+void ResetGraphicsForTests() {
+  ResetGraphicsMemoryForTests();
+  graphicsOpen = false;
+  lastResult = grOk;
+  textSize = 4;
+  justifyHorizontal = 0, justifyVertical = 2;
+  ResetDisplayModeForTests();
+}

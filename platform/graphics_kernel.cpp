@@ -1,0 +1,146 @@
+// The screen memory of the 320 x 200 mode with 256 colours and the drawing operations on it.
+// Everything clips to the screen: the viewport keeps its default, the whole screen.
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/graphics.h"
+#include "platform/graphics_state.h"
+
+namespace {
+uint8_t screen[kScreenWidth * kScreenHeight];
+uint8_t registers[768];
+uint64_t tableLoads = 0;
+uint64_t generation = 0;
+int drawColour = 15;
+
+bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+
+void Plot(int x, int y, uint8_t colour) {
+  if (OnScreen(x, y)) screen[y * kScreenWidth + x] = colour;
+}
+
+int RowStride(int width) { return (width + 7) / 8 * 8; }
+}  // namespace
+
+void TouchDisplay() { ++generation; }
+
+void ClearScreenMemory() {
+  std::memset(screen, 0, sizeof screen);
+  ++generation;
+}
+
+void SetDrawColourDefault(int colour) { drawColour = colour & 0xFF; }
+
+void cleardevice() { ClearScreenMemory(); }
+
+void setcolor(int colour) { drawColour = colour & 0xFF; }
+int getcolor() { return drawColour; }
+
+void putpixel(int x, int y, int colour) {
+  Plot(x, y, static_cast<uint8_t>(colour));
+  ++generation;
+}
+
+unsigned getpixel(int x, int y) { return OnScreen(x, y) ? screen[y * kScreenWidth + x] : 0; }
+
+void line(int x1, int y1, int x2, int y2) {
+  // A line wholly beside the screen draws nothing; skipping it keeps huge coordinates cheap.
+  if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kScreenWidth && x2 >= kScreenWidth) ||
+      (y1 >= kScreenHeight && y2 >= kScreenHeight))
+    return;
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  const auto colour = static_cast<uint8_t>(drawColour);
+  for (;;) {
+    Plot(x1, y1, colour);
+    if (x1 == x2 && y1 == y2) break;
+    const int twice = 2 * error;
+    if (twice >= dy) error += dy, x1 += sx;
+    if (twice <= dx) error += dx, y1 += sy;
+  }
+  ++generation;
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+  line(left, top, right, top);
+  line(right, top, right, bottom);
+  line(right, bottom, left, bottom);
+  line(left, bottom, left, top);
+}
+
+unsigned imagesize(int left, int top, int right, int bottom) {
+  const int width = std::abs(right - left) + 1;
+  const int height = std::abs(bottom - top) + 1;
+  return static_cast<unsigned>(RowStride(width) * height + 6);
+}
+
+void getimage(int left, int top, int right, int bottom, void* buffer) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  const int width = right - left + 1, height = bottom - top + 1;
+  auto* out = static_cast<uint8_t*>(buffer);
+  out[0] = static_cast<uint8_t>(width - 1), out[1] = static_cast<uint8_t>((width - 1) >> 8);
+  out[2] = static_cast<uint8_t>(height - 1), out[3] = static_cast<uint8_t>((height - 1) >> 8);
+  const int stride = RowStride(width);
+  uint8_t* pixels = out + 4;
+  std::memset(pixels, 0, static_cast<size_t>(stride) * height + 2);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      pixels[row * stride + column] = static_cast<uint8_t>(getpixel(left + column, top + row));
+}
+
+void putimage(int left, int top, const void* buffer, int op) {
+  const auto* in = static_cast<const uint8_t*>(buffer);
+  const int width = (in[0] | in[1] << 8) + 1;
+  const int height = (in[2] | in[3] << 8) + 1;
+  const int stride = RowStride(width);
+  const uint8_t* pixels = in + 4;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const int x = left + column, y = top + row;
+      if (!OnScreen(x, y)) continue;
+      uint8_t& target = screen[y * kScreenWidth + x];
+      const uint8_t source = pixels[row * stride + column];
+      switch (op) {
+        case 1: target ^= source; break;
+        case 2: target |= source; break;
+        case 3: target &= source; break;
+        case 4: target = static_cast<uint8_t>(~source); break;
+        default: target = source; break;
+      }
+    }
+  }
+  ++generation;
+}
+
+void setrgbpalette(int index, int red, int green, int blue) {
+  uint8_t* entry = registers + 3 * (index & 0xFF);
+  entry[0] = static_cast<uint8_t>(red & 63);
+  entry[1] = static_cast<uint8_t>(green & 63);
+  entry[2] = static_cast<uint8_t>(blue & 63);
+  ++generation;
+}
+
+void SetRegistersQuietly(const uint8_t table[768]) {
+  for (int i = 0; i < 768; ++i) registers[i] = table[i] & 63;
+  ++generation;
+}
+
+void LoadColourRegisters(const uint8_t table[768]) {
+  SetRegistersQuietly(table);
+  ++tableLoads;
+}
+
+const uint8_t* Framebuffer() { return screen; }
+const uint8_t* ColourRegisters() { return registers; }
+uint64_t ColourTableLoads() { return tableLoads; }
+uint64_t DisplayGeneration() { return generation; }
+
+void ResetGraphicsMemoryForTests() {
+  std::memset(screen, 0, sizeof screen);
+  std::memset(registers, 0, sizeof registers);
+  tableLoads = 0;
+  generation = 0;
+  drawColour = 15;
+}

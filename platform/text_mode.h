@@ -1,0 +1,9 @@
+// Inside the platform: which of the two screens the display shows.
+#pragma once
+
+// Called by initgraph: the display shows the framebuffer from now on.
+void EnterGraphicsDisplay();
+// Called by closegraph: back to the text mode; the mode set clears the text page.
+void LeaveGraphicsDisplay();
+bool ShowingGraphics();
+void ResetDisplayModeForTests();

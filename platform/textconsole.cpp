@@ -1,0 +1,154 @@
+// The 80 x 25 text page with its cursor, and the switch between it and the graphics screen.
+// Every line the console ends goes to standard output too, so a terminal keeps the check list,
+// a fatal error and the closing line.
+#include "platform/textconsole.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/graphics_state.h"
+#include "platform/text_mode.h"
+
+namespace {
+constexpr uint8_t kDefaultAttribute = 7;  // light grey on black
+constexpr uint16_t kColourEquipment = 0x0020;  // 80 x 25 colour display in bits 4 and 5
+
+uint8_t page[kTextPageBytes];
+int column = 1, row = 1;
+uint8_t attribute = kDefaultAttribute;
+uint8_t cursorStart = 6, cursorEnd = 7;
+bool breakCheck = true;
+bool showingGraphics = false;
+uint16_t equipment = kColourEquipment;
+
+uint8_t* Cell(int c, int r) { return page + ((r - 1) * kTextColumns + (c - 1)) * 2; }
+
+void BlankRows(int first, int last, uint8_t attr) {
+  for (int r = first; r <= last; ++r)
+    for (int c = 1; c <= kTextColumns; ++c) Cell(c, r)[0] = ' ', Cell(c, r)[1] = attr;
+}
+
+void MirrorRow(int r) {
+  std::string text;
+  for (int c = 1; c <= kTextColumns; ++c) {
+    const char ch = static_cast<char>(Cell(c, r)[0]);
+    text += ch == '\0' ? ' ' : ch;
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  const std::string utf8 = Utf8FromCp437(text) + "\n";
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
+}
+
+void LineFeed() {
+  if (row < kTextRows) {
+    ++row;
+    return;
+  }
+  std::memmove(page, page + kTextColumns * 2, (kTextRows - 1) * kTextColumns * 2);
+  BlankRows(kTextRows, kTextRows, attribute);
+}
+
+void EndLine() {
+  MirrorRow(row);
+  LineFeed();
+}
+
+void PutCharacter(uint8_t ch) {
+  switch (ch) {
+    case 7: return;  // the bell: no sound
+    case 8:
+      if (column > 1) --column;
+      return;
+    case 10: EndLine(); return;
+    case 13: column = 1; return;
+    default: break;
+  }
+  Cell(column, row)[0] = ch;
+  Cell(column, row)[1] = attribute;
+  if (++column > kTextColumns) {
+    column = 1;
+    EndLine();
+  }
+}
+// The page starts blank in light grey, as the BIOS leaves it.
+const bool pageBlanked = (BlankRows(1, kTextRows, kDefaultAttribute), true);
+}  // namespace
+
+void TextClear() {
+  BlankRows(1, kTextRows, attribute);
+  column = row = 1;
+  TouchDisplay();
+}
+
+void TextGotoXY(int c, int r) {
+  if (c < 1 || c > kTextColumns || r < 1 || r > kTextRows) return;  // as CRT: ignored
+  column = c, row = r;
+  TouchDisplay();
+}
+
+int TextWhereX() { return column; }
+int TextWhereY() { return row; }
+
+void TextColor(int colour) {
+  attribute = static_cast<uint8_t>((attribute & 0x70) | (colour & 0x0F) | (colour > 15 ? 0x80 : 0));
+}
+
+void TextWrite(std::string_view text) {
+  for (char ch : text) PutCharacter(static_cast<uint8_t>(ch));
+  TouchDisplay();
+}
+
+void TextWriteLn(std::string_view text) {
+  TextWrite(text);
+  PutCharacter(13);
+  PutCharacter(10);
+  TouchDisplay();
+}
+
+void TextWriteNumber(long value) { TextWrite(std::to_string(value)); }
+
+uint8_t* TextPage() { return page; }
+
+void SetCursorShape(uint8_t start, uint8_t end) {
+  cursorStart = start, cursorEnd = end;
+  TouchDisplay();
+}
+
+// Bit 5 of the start line switches the cursor off, as on the VGA.
+bool CursorVisible() { return (cursorStart & 0x20) == 0; }
+uint8_t CursorStartLine() { return cursorStart; }
+uint8_t CursorEndLine() { return cursorEnd; }
+
+uint16_t EquipmentList() { return equipment; }
+void SetEquipmentListForTests(uint16_t value) { equipment = value; }
+
+void SetBreakCheck(bool on) { breakCheck = on; }
+bool BreakCheck() { return breakCheck; }
+
+void EnterGraphicsDisplay() {
+  showingGraphics = true;
+  TouchDisplay();
+}
+
+void LeaveGraphicsDisplay() {
+  showingGraphics = false;
+  BlankRows(1, kTextRows, kDefaultAttribute);
+  column = row = 1;
+  TouchDisplay();
+}
+
+bool ShowingGraphics() { return showingGraphics; }
+void ResetDisplayModeForTests() { showingGraphics = false; }
+
+void ResetTextConsoleForTests() {
+  attribute = kDefaultAttribute;
+  BlankRows(1, kTextRows, attribute);
+  column = row = 1;
+  cursorStart = 6, cursorEnd = 7;
+  breakCheck = true;
+  equipment = kColourEquipment;
+  TouchDisplay();
+}

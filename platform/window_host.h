@@ -1,0 +1,14 @@
+// The window backend as the platform services see it: the SDL2 window library behind plain
+// calls. Only backend.cpp uses these.
+#pragma once
+#include <cstdint>
+
+// Opens the window in text mode; false (with the reason on standard error) when there is no
+// display. recordPath: where to write the keys of the session as a script, or null.
+bool WindowHostOpen(const char* recordPath);
+// Called when the clock reaches the time the host asked for last: pumps events, delivers
+// keys that are due, presents a changed screen and sleeps while the program is ahead of real
+// time. Returns the program time at which it wants to be called again.
+uint64_t WindowHostService(uint64_t now);
+// Flushes the record file and closes the window.
+void WindowHostClose();
