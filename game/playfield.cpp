@@ -1,7 +1,126 @@
+// Drawing the field and moving the falling stone through a scratch grid, so a move either
+// happens as a whole or not at all.
 #include "game/playfield.h"
 
-void DrawCell(uint8_t, uint8_t, uint8_t) {}
-void EraseCell(uint8_t, uint8_t) {}
-void DrawField(bool) {}
-bool MoveStone(Direction) { return false; }
-void SettleStone() {}
+#include <cstring>
+
+#include "game/stones.h"
+#include "platform/graphics.h"
+
+void DrawCell(uint8_t column, uint8_t row, uint8_t code) {
+  // Seven images for fourteen kinds: kinds 8 to 14 borrow the look of kinds 1 to 7.
+  int image = code;
+  if (image >= kFallingOffset) image -= kFallingOffset;
+  if (image >= 8 && image <= 14) image -= 7;
+  if (image < 1 || image > static_cast<int>(kCellImageCount)) return;
+  putimage(CellX(column), CellY(row), cellImages[image - 1], 0);
+}
+
+void EraseCell(uint8_t column, uint8_t row) {
+  const int x = CellX(column), y = CellY(row);
+  setcolor(1);
+  for (int line_y = y; line_y < y + kCellHeight; ++line_y) line(x, line_y, x + 7, line_y);
+}
+
+void DrawField(bool partial) {
+  int firstRow = kFieldFirst, lastRow = GameOptions.fieldHeight + 4;
+  int firstColumn = kFieldFirst, lastColumn = GameOptions.fieldWidth + 4;
+  if (partial) {
+    // One row above the box and one below, one column left and two right: a step down, left,
+    // right or a turn changes nothing outside this window.
+    firstRow = GameState.boxRow - 1, lastRow = GameState.boxRow + 4;
+    firstColumn = GameState.boxColumn - 1, lastColumn = GameState.boxColumn + 5;
+  }
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      const uint8_t code = liveField(column, row);
+      const auto screenColumn = static_cast<uint8_t>(column - 4);
+      const auto screenRow = static_cast<uint8_t>(row - 4);
+      if (IsSettled(code) || IsFalling(code)) {
+        DrawCell(screenColumn, screenRow, code);
+      } else if (InsideField(column, row)) {
+        EraseCell(screenColumn, screenRow);
+      }
+    }
+  }
+}
+
+bool MoveStone(Direction direction) {
+  bool ok = true;
+  Playfield scratch;
+  std::memcpy(&scratch, &blankField, sizeof scratch);
+  GameStateRecord& state = GameState;
+  const int boxColumn = state.boxColumn, boxRow = state.boxRow;
+  const uint8_t nextOrientation = state.stoneOrientation == 4 ? 1 : state.stoneOrientation + 1;
+
+  if (direction == Direction::Turn) {
+    // The box stays put: a turn that does not fit is refused, never pushed aside.
+    for (int r = 1; r <= 4; ++r) {
+      for (int c = 1; c <= 4; ++c) {
+        if (!ShapeCell(state.stoneKind, nextOrientation, r, c)) continue;
+        const int column = boxColumn - 1 + c, row = boxRow - 1 + r;
+        if (IsSettled(liveField(column, row))) {
+          ok = false;
+        } else {
+          scratch(column, row) = static_cast<uint8_t>(state.stoneKind + kFallingOffset);
+        }
+      }
+    }
+  } else {
+    const int dColumn = direction == Direction::Left ? -1 : direction == Direction::Right ? 1 : 0;
+    const int dRow = direction == Direction::Down ? 1 : 0;
+    // A stone without a single cell (a damaged shape table) cannot move: otherwise a drop
+    // would push its empty box through the floor and out of the grid.
+    bool anyCell = false;
+    for (int row = boxRow; row <= boxRow + 5; ++row) {
+      for (int column = boxColumn - 1; column <= boxColumn + 5; ++column) {
+        const uint8_t code = liveField(column, row);
+        if (!IsFalling(code)) continue;
+        anyCell = true;
+        if (IsSettled(liveField(column + dColumn, row + dRow))) {
+          ok = false;
+        } else {
+          scratch(column + dColumn, row + dRow) = code;
+        }
+      }
+    }
+    if (!anyCell) ok = false;
+  }
+
+  // The walls and the floor act only here: the border cells themselves are always empty.
+  for (int row = boxRow; row <= boxRow + 5; ++row)
+    for (int column = boxColumn - 1; column <= boxColumn + 5; ++column)
+      if (IsFalling(scratch(column, row)) && !InsideField(column, row)) ok = false;
+
+  if (!ok) return false;
+  switch (direction) {
+    case Direction::Down:
+      ++state.boxRow;
+      break;
+    case Direction::Left:
+      --state.boxColumn;
+      break;
+    case Direction::Right:
+      ++state.boxColumn;
+      break;
+    case Direction::Turn:
+      state.stoneOrientation = nextOrientation;
+      break;
+  }
+  // The window around the moved box still covers every cell the stone left.
+  for (int row = state.boxRow - 1; row <= state.boxRow + 5; ++row) {
+    for (int column = state.boxColumn - 1; column <= state.boxColumn + 5; ++column) {
+      uint8_t& cell = liveField(column, row);
+      if (IsFalling(cell)) cell = 0;
+      const uint8_t moved = scratch(column, row);
+      if (IsFalling(moved)) cell = moved;
+    }
+  }
+  return true;
+}
+
+void SettleStone() {
+  for (int row = GameState.boxRow; row <= GameState.boxRow + 3; ++row)
+    for (int column = GameState.boxColumn; column <= GameState.boxColumn + 3; ++column)
+      if (IsFalling(liveField(column, row))) liveField(column, row) -= kFallingOffset;
+}

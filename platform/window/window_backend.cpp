@@ -1,1 +1,0 @@
-// SDL2 window backend (placeholder until the window lands).
