@@ -17,10 +17,6 @@
 #include "tools/resources/resource_file.h"
 #include "tools/resources/sources.h"
 
-// The driver file comes from the platform layer; until it is there the builder writes an
-// empty driver file, which the graphics start refuses.
-std::vector<uint8_t> MakeDriverFile() __attribute__((weak));
-
 namespace {
 std::vector<uint8_t> ReadProgram(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -72,8 +68,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path driverPath = std::filesystem::path(out) / kDriverFileName;
   try {
     const std::vector<uint8_t> data = BuildResourceFile(assets, ReadProgram(program));
-    const std::vector<uint8_t> driver =
-        &MakeDriverFile != nullptr ? MakeDriverFile() : std::vector<uint8_t>();
+    const std::vector<uint8_t> driver = MakeDriverFile();
     std::filesystem::create_directories(out);
     WriteTemporary(dataPath, data);
     WriteTemporary(driverPath, driver);

@@ -5,10 +5,6 @@
 #include "tools/resources/pictures.h"
 #include "tools/resources/sources.h"
 
-// The pictures are made by their own part of the builder; while it is absent the picture
-// region holds black screens.
-std::vector<uint8_t> BuildPictureRecords() __attribute__((weak));
-
 namespace {
 void Place(std::vector<uint8_t>& file, uint32_t offset, uint32_t length,
            const std::vector<uint8_t>& bytes, const char* what) {
@@ -22,16 +18,8 @@ void Place(std::vector<uint8_t>& file, uint32_t offset, uint32_t length,
 std::vector<uint8_t> BuildResourceFile(const std::string& assetsDir,
                                        const std::vector<uint8_t>& programFile) {
   std::vector<uint8_t> file(kIntegrityRecordOffset, 0);
-  if (&BuildPictureRecords != nullptr) {
-    Place(file, kPicturesOffset, kPictureCount * kPictureRecordBytes, BuildPictureRecords(),
-          "the pictures");
-  } else {
-    for (uint32_t n = 1; n <= kPictureCount; ++n) {
-      const uint32_t block = PictureOffset(n) + kPaletteBytes;
-      file[block] = 319 & 0xFF, file[block + 1] = 319 >> 8;
-      file[block + 2] = 199, file[block + 3] = 0;
-    }
-  }
+  Place(file, kPicturesOffset, kPictureCount * kPictureRecordBytes, BuildPictureRecords(),
+        "the pictures");
   Place(file, kStoneShapesOffset, kStoneShapesBytes, ReadStoneShapes(assetsDir + "/stones.txt"),
         "the stone shapes");
   Place(file, kCellImagesOffset, kCellImagesBytes, ReadCellImages(assetsDir + "/cells.txt"),
