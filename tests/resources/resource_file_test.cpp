@@ -43,8 +43,12 @@ const std::vector<uint8_t>& Built() {
   return file;
 }
 
-fs::path Builder() { return fs::path(GameDir()).parent_path() / "tools" / "velunor_resources"; }
-fs::path Assets() { return fs::path(VELUNOR_SOURCE_DIR) / "assets"; }
+fs::path Builder() {
+  return fs::path(GameDir()).parent_path() / "tools" / "velunor_resources";
+}
+fs::path Assets() {
+  return fs::path(VELUNOR_SOURCE_DIR) / "assets";
+}
 
 struct BuilderRun {
   int status;
@@ -56,8 +60,8 @@ BuilderRun RunBuilder(const fs::path& assets, const fs::path& out) {
   fs::remove_all(out);
   fs::create_directories(out);
   const std::string command = "'" + Builder().string() + "' --assets '" + assets.string() +
-                              "' --out '" + out.string() + "' --program '" +
-                              Builder().string() + "' 2> builder-errors.txt";
+                              "' --out '" + out.string() + "' --program '" + Builder().string() +
+                              "' 2> builder-errors.txt";
   const int status = std::system(command.c_str());
   return {status, ReadText("builder-errors.txt")};
 }
@@ -273,8 +277,7 @@ TEST(Builder, RefusesSourcesThatDoNotFitAndWritesNoFile) {
   const std::string longest = std::string(14786 / 2, '\n') + "üß";
   const BadSource cases[] = {
       {"manual one byte too long", "manual.txt", longest + "x", "manual"},
-      {"manual with a character outside code page 437", "manual.txt", "Grüße \u2603\n",
-       "U+2603"},
+      {"manual with a character outside code page 437", "manual.txt", "Grüße \u2603\n", "U+2603"},
       {"stone with an empty orientation", "stones.txt", emptied, "orientation 3 has no cell"},
       {"too few stones", "stones.txt", shapes.substr(0, stone5), "stone 5"},
       {"logo row too short", "logo.txt", ReadText(Assets() / "logo.txt") + ".#\n", "logo"},

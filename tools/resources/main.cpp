@@ -57,11 +57,16 @@ int main(int argc, char** argv) {
     const std::string option = argv[i];
     if (i + 1 == argc) return Usage();
     const std::string value = argv[++i];
-    if (option == "--assets") assets = value;
-    else if (option == "--out") out = value;
-    else if (option == "--program") program = value;
-    else if (option == "--previews") previews = value;
-    else return Usage();
+    if (option == "--assets")
+      assets = value;
+    else if (option == "--out")
+      out = value;
+    else if (option == "--program")
+      program = value;
+    else if (option == "--previews")
+      previews = value;
+    else
+      return Usage();
   }
   if (assets.empty() || out.empty() || program.empty()) return Usage();
   const std::filesystem::path dataPath = std::filesystem::path(out) / kResourceFileName;

@@ -1,5 +1,6 @@
 #include "tools/resources/sources.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -19,8 +20,7 @@ std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
-// The lines of a text file with '#' comments removed (only where the comment marker does
-// not stand for a cell) and trailing blanks and CRs cut off. Line numbers are kept.
+// A line of a source, with its number for messages and without surrounding blanks or CR.
 struct Line {
   int number;
   std::string text;
@@ -136,7 +136,8 @@ std::vector<uint8_t> ReadCellImages(const std::string& path) {
       Fail(path, lines[i].number, "expected \"pattern\" or \"cell N ramp FIRST\"");
     if (cell < 1 || cell > static_cast<int>(kCellImageCount))
       Fail(path, lines[i].number, "cell numbers are 1 to 7");
-    if (ramps[cell - 1] != 0) Fail(path, lines[i].number, "cell " + std::to_string(cell) + " again");
+    if (ramps[cell - 1] != 0)
+      Fail(path, lines[i].number, "cell " + std::to_string(cell) + " again");
     if (first < 15 || first > 39 || (first - 15) % 4 != 0)
       Fail(path, lines[i].number,
            "a ramp starts at 15, 19, 23, 27, 31, 35 or 39 (the standard colour ramps)");
@@ -183,10 +184,14 @@ std::vector<uint8_t> ReadManual(const std::string& path) {
     const auto b = static_cast<uint8_t>(utf8[i]);
     char32_t c = b;
     int length = 1;
-    if (b >= 0xF0) c = b & 0x07, length = 4;
-    else if (b >= 0xE0) c = b & 0x0F, length = 3;
-    else if (b >= 0xC0) c = b & 0x1F, length = 2;
-    else if (b >= 0x80) Fail(path, line, "not UTF-8");
+    if (b >= 0xF0)
+      c = b & 0x07, length = 4;
+    else if (b >= 0xE0)
+      c = b & 0x0F, length = 3;
+    else if (b >= 0xC0)
+      c = b & 0x1F, length = 2;
+    else if (b >= 0x80)
+      Fail(path, line, "not UTF-8");
     if (i + length > utf8.size()) Fail(path, line, "not UTF-8");
     for (int k = 1; k < length; ++k) {
       const auto next = static_cast<uint8_t>(utf8[i + k]);
@@ -205,13 +210,12 @@ std::vector<uint8_t> ReadManual(const std::string& path) {
     if (c < 0x20 && c != '\t') Fail(path, line, "a control character");
     const unsigned char code = Cp437FromCodePoint(c);
     if (code == 0 || c == 0x7F)
-      Fail(path, line, "a character that code page 437 does not have (U+" +
-                           [&] {
-                             char hex[16];
-                             std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
-                             return std::string(hex);
-                           }() +
-                           ")");
+      Fail(
+          path, line, "a character that code page 437 does not have (U+" + [&] {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
+            return std::string(hex);
+          }() + ")");
     text.push_back(code);
   }
   if (text.size() > kDocumentationBytes)
@@ -225,10 +229,9 @@ std::vector<uint8_t> ReadManual(const std::string& path) {
 
 std::vector<uint8_t> StandardColours() {
   std::vector<uint8_t> palette(768, 0);
-  const uint8_t fixed[][4] = {{1, 15, 20, 20},  {2, 35, 35, 35}, {3, 25, 25, 25},
-                              {4, 40, 10, 10},  {5, 10, 40, 10}, {6, 10, 10, 30},
-                              {7, 20, 40, 40},  {8, 20, 50, 10}, {9, 40, 10, 40},
-                              {12, 0, 55, 0},   {13, 15, 0, 0},  {14, 45, 0, 0}};
+  const uint8_t fixed[][4] = {{1, 15, 20, 20}, {2, 35, 35, 35}, {3, 25, 25, 25}, {4, 40, 10, 10},
+                              {5, 10, 40, 10}, {6, 10, 10, 30}, {7, 20, 40, 40}, {8, 20, 50, 10},
+                              {9, 40, 10, 40}, {12, 0, 55, 0},  {13, 15, 0, 0},  {14, 45, 0, 0}};
   for (const auto& e : fixed)
     for (int k = 0; k < 3; ++k) palette[e[0] * 3 + k] = e[k + 1];
   const uint8_t ramps[7][3] = {{1, 0, 0}, {1, 1, 0}, {1, 0, 1}, {0, 1, 0},
