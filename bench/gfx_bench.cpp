@@ -1,0 +1,85 @@
+// Speed of the framed windows. Run in the game folder (velunor.bgi must be there):
+//   bench_gfx [folder]
+// Headless by default; with VELUNOR_VIDEO=window the half-second opening is also timed on
+// the wall clock, which must follow the program clock in the window.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gfx/palette.h"
+#include "gfx/windows.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "shell/fatal_error.h"
+#include "shell/globals.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MicrosSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The main menu's window: (30, 20)-(190, 112), height 92.
+constexpr int kX1 = 30, kY1 = 20, kX2 = 190, kY2 = 112;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && chdir(argv[1]) != 0) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  const char* video = std::getenv("VELUNOR_VIDEO");
+  const bool window = video && std::strcmp(video, "window") == 0;
+  if (window) {
+    char* none[] = {argv[0], nullptr};
+    PlatformInit(1, none);
+  } else {
+    PlatformInitHeadlessForTests();
+  }
+  StartGraphics();
+  if (graphresult() != grOk) {
+    std::fprintf(stderr, "bench_gfx: no graphics (velunor.bgi in %s?)\n", argc > 1 ? argv[1] : ".");
+    return 1;
+  }
+
+  if (!window) {
+    DelayFactor = 0;
+    constexpr int kRounds = 20000;
+    for (int i = 0; i < 200; ++i) OpenWindow(kX1, kY1, kX2, kY2, 0);
+    auto start = Clock::now();
+    for (int i = 0; i < kRounds; ++i) OpenWindow(kX1, kY1, kX2, kY2, 0);
+    const double bare = MicrosSince(start) / kRounds;
+    start = Clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+      OpenWindow(kX1, kY1, kX2, kY2, 5);
+      RestoreUnder(5);
+    }
+    const double saved = MicrosSince(start) / kRounds;
+    std::printf("OpenWindow 161 x 93 at DelayFactor 0: %.1f us a call (goal < 200 us)\n", bare);
+    std::printf("  with save-under and RestoreUnder:   %.1f us a window\n", saved);
+  }
+
+  DelayFactor = 40;
+  const int h = kY2 - kY1;
+  const double figure = (h / 2) * 5.0 + (h - 5) * 3.0;
+  const uint64_t programStart = ProgramMicros();
+  const auto wallStart = Clock::now();
+  OpenWindow(kX1, kY1, kX2, kY2, 5);
+  const double program = (ProgramMicros() - programStart) / 1000.0;
+  const double wall = MicrosSince(wallStart) / 1000.0;
+  RestoreUnder(5);
+  std::printf(
+      "OpenWindow of height %d at DelayFactor 40: %.2f ms of program time "
+      "(figure h/2 x 5 + (h - 5) x 3 = %.0f ms)\n",
+      h, program, figure);
+  if (window) std::printf("  in the window: %.1f ms of real time\n", wall);
+  closegraph();
+  return 0;
+}
