@@ -51,6 +51,11 @@ int32_t FallInterval(uint8_t level) {
   return polls < 100 ? 100 : polls;
 }
 
+void ChooseNewStone(uint8_t& kind, uint8_t& orientation) {
+  kind = static_cast<uint8_t>(1 + Random(GameOptions.stoneKinds));
+  orientation = static_cast<uint8_t>(1 + Random(3));
+}
+
 void RunGame() {
   GameStateRecord& state = GameState;
   const GameOptionsRecord& options = GameOptions;
@@ -69,8 +74,8 @@ void RunGame() {
   liveField = blankField;
   bool quit = false;
   while (!quit) {
-    const auto kind = static_cast<uint8_t>(1 + Random(options.stoneKinds));
-    const auto orientation = static_cast<uint8_t>(1 + Random(3));
+    uint8_t kind, orientation;
+    ChooseNewStone(kind, orientation);
     // The box starts at the left for the default width, not in the middle.
     const auto spawnColumn = static_cast<uint8_t>((options.fieldWidth - 8) / 2);
     if (PlaceNewStone(kind, orientation, spawnColumn, 1)) break;

@@ -1,0 +1,326 @@
+#include "game/playfield.h"
+
+#include "game/stones.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+std::vector<std::string> Padded(std::vector<std::string> rows, int height) {
+  while (static_cast<int>(rows.size()) < height) rows.push_back(std::string(10, '.'));
+  return rows;
+}
+
+bool BorderEmpty() {
+  for (int c = 1; c <= kPlayfieldSize; ++c)
+    for (int r = 1; r <= kPlayfieldSize; ++r)
+      if (!InsideField(c, r) && liveField(c, r) != 0) return false;
+  return true;
+}
+
+struct MoveCase {
+  const char* name;
+  uint8_t kind, orientation, boxColumn, boxRow;  // grid position of the box
+  std::vector<std::string> before;               // from the top row of a 10 x 10 field
+  Direction direction;
+  bool ok;
+  std::vector<std::string> after;  // empty: exactly as before
+};
+
+class MoveTest : public GameTest, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveTest, MovesWholeOrNotAtAll) {
+  const MoveCase& c = GetParam();
+  GameOptions.fieldWidth = 10;
+  GameOptions.fieldHeight = 10;
+  SetFieldRows(c.before);
+  GameState.stoneKind = c.kind;
+  GameState.stoneOrientation = c.orientation;
+  GameState.boxColumn = c.boxColumn;
+  GameState.boxRow = c.boxRow;
+  ASSERT_EQ(FieldRows(), Padded(c.before, 10)) << "the case's own picture";
+
+  EXPECT_EQ(MoveStone(c.direction), c.ok);
+  EXPECT_EQ(FieldRows(), Padded(c.ok ? c.after : c.before, 10));
+  EXPECT_TRUE(BorderEmpty());
+  const int dColumn = !c.ok                             ? 0
+                      : c.direction == Direction::Left  ? -1
+                      : c.direction == Direction::Right ? 1
+                                                        : 0;
+  const int dRow = c.ok && c.direction == Direction::Down ? 1 : 0;
+  const int orientation =
+      c.ok && c.direction == Direction::Turn ? c.orientation % 4 + 1 : c.orientation;
+  EXPECT_EQ(GameState.boxColumn, c.boxColumn + dColumn);
+  EXPECT_EQ(GameState.boxRow, c.boxRow + dRow);
+  EXPECT_EQ(GameState.stoneOrientation, orientation);
+}
+
+const std::string E = "..........";
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveTest,
+    testing::Values(MoveCase{"LeftAtLeftWall",
+                             kSquareKind,
+                             1,
+                             5,
+                             5,
+                             {"bb........", "bb........"},
+                             Direction::Left,
+                             false,
+                             {}},
+                    MoveCase{"RightAtRightWall",
+                             kSquareKind,
+                             1,
+                             13,
+                             5,
+                             {"........bb", "........bb"},
+                             Direction::Right,
+                             false,
+                             {}},
+                    MoveCase{"DownOnTheFloor",
+                             kSquareKind,
+                             1,
+                             5,
+                             13,
+                             {E, E, E, E, E, E, E, E, "bb........", "bb........"},
+                             Direction::Down,
+                             false,
+                             {}},
+                    MoveCase{"DownOntoASettledCell",
+                             kSquareKind,
+                             1,
+                             5,
+                             5,
+                             {"bb........", "bb........", ".A........"},
+                             Direction::Down,
+                             false,
+                             {}},
+                    MoveCase{"LeftNextToASettledCell",
+                             kSquareKind,
+                             1,
+                             7,
+                             5,
+                             {"..bb......", "A.bb......"},
+                             Direction::Left,
+                             true,
+                             {".bb.......", "Abb......."}},
+                    MoveCase{"LeftIntoASettledCell",
+                             kSquareKind,
+                             1,
+                             7,
+                             5,
+                             {"..bb......", ".Abb......"},
+                             Direction::Left,
+                             false,
+                             {}},
+                    MoveCase{"RightPastASettledCell",
+                             kSquareKind,
+                             1,
+                             7,
+                             5,
+                             {"..bb...A..", "..bb......"},
+                             Direction::Right,
+                             true,
+                             {"...bb..A..", "...bb....."}},
+                    MoveCase{"DownBesideASettledCell",
+                             kSquareKind,
+                             1,
+                             5,
+                             5,
+                             {"bb........", "bbA......."},
+                             Direction::Down,
+                             true,
+                             {E, "bbA.......", "bb........"}},
+                    MoveCase{"BoxPastTheLeftWallMovesLeft",
+                             kCornerKind,
+                             1,
+                             3,
+                             5,
+                             {E, E, E, ".d........"},
+                             Direction::Left,
+                             true,
+                             {E, E, E, "d........."}},
+                    MoveCase{"CellAtTheLeftWallWithTheBoxPastIt",
+                             kCornerKind,
+                             1,
+                             2,
+                             5,
+                             {E, E, E, "d........."},
+                             Direction::Left,
+                             false,
+                             {}},
+                    MoveCase{"BoxPastTheFloorMovesDown",
+                             kBarKind,
+                             1,
+                             5,
+                             12,
+                             {E, E, E, E, E, E, E, E, "aaaa......"},
+                             Direction::Down,
+                             true,
+                             {E, E, E, E, E, E, E, E, E, "aaaa......"}},
+                    MoveCase{"TurnIntoTheWallIsNotPushedAside",
+                             kBarKind,
+                             2,
+                             12,
+                             5,
+                             {".........a", ".........a", ".........a", ".........a"},
+                             Direction::Turn,
+                             false,
+                             {}},
+                    MoveCase{"TurnOntoASettledCell",
+                             kBarKind,
+                             2,
+                             5,
+                             5,
+                             {"..a.......", "..a.......", "A.a.......", "..a......."},
+                             Direction::Turn,
+                             false,
+                             {}},
+                    MoveCase{"TurnThroughTheFloor",
+                             kBarKind,
+                             1,
+                             5,
+                             13,
+                             {E, E, E, E, E, E, E, E, E, "aaaa......"},
+                             Direction::Turn,
+                             false,
+                             {}},
+                    MoveCase{"TurnFree",
+                             kTeeKind,
+                             1,
+                             7,
+                             5,
+                             {"...c......", "..ccc....."},
+                             Direction::Turn,
+                             true,
+                             {"...c......", "...cc.....", "...c......"}},
+                    MoveCase{"TurnFromFourBackToOne",
+                             kTeeKind,
+                             4,
+                             7,
+                             5,
+                             {"...c......", "..cc......", "...c......"},
+                             Direction::Turn,
+                             true,
+                             {"...c......", "..ccc....."}}),
+    [](const testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+
+// A refused turn does not count: the next turn that fits goes to the orientation after the
+// one the stone still has.
+TEST_F(GameTest, RefusedTurnKeepsTheOrientationForTheNextTurn) {
+  GameOptions.fieldHeight = 10;
+  ASSERT_FALSE(PlaceNewStone(kBarKind, 2, 1, 1));  // upright in the box's third column
+  liveField(5, 7) = 1;                             // where the lying bar would go
+  EXPECT_FALSE(MoveStone(Direction::Turn));
+  EXPECT_EQ(GameState.stoneOrientation, 2);
+  liveField(5, 7) = 0;
+  EXPECT_TRUE(MoveStone(Direction::Turn));
+  EXPECT_EQ(GameState.stoneOrientation, 3);
+  const auto rows = FieldRows();
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+            (std::vector<std::string>{E, E, "aaaa......", E}));
+}
+
+TEST_F(GameTest, SettlingTurnsTheFallingCellsIntoTheirKind) {
+  GameOptions.stoneKinds = 14;
+  SetShape(12, kTee);
+  SetFieldRows({"A.........", "..........", "B....G...."});
+  ASSERT_FALSE(PlaceNewStone(12, 1, 2, 2));
+  SettleStone();
+  const auto rows = FieldRows();
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+            (std::vector<std::string>{"A.........", "..L.......", "BLLL.G....", E}));
+}
+
+// What the screen must show at (x, y) for the cell codes of liveField: the cell image of the
+// kind, kinds 8 to 14 with the images of 1 to 7, or colour 1 where the cell is empty.
+int ExpectedFieldPixel(int x, int y) {
+  const int left = 200 - 4 * GameOptions.fieldWidth;
+  const int column = (x - left) / 8 + 1, row = (y - 10) / 7 + 1;
+  if (x < left || y < 10 || column > GameOptions.fieldWidth || row > GameOptions.fieldHeight)
+    return -1;
+  int code = liveField(column + 4, row + 4);
+  if (code == 0) return 1;
+  if (code > 50) code -= 50;
+  const int image = code > 7 ? code - 7 : code;
+  return ImagePixel(image, (x - left) % 8, (y - 10) % 7);
+}
+
+TEST_F(GameTest, WholeRedrawShowsEveryCellAtItsPlace) {
+  GameOptions.fieldWidth = 13;
+  GameOptions.fieldHeight = 12;
+  GameOptions.stoneKinds = 14;
+  SetFieldRows({"A............", ".G...........", "..H..........", "............N", "...........a.",
+                "....n........"});
+  SetFieldRows({"ABCDEFGHIJKLM"}, 12);
+  FillPattern();
+  DrawField(false);
+  int wrong = 0;
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      int want = ExpectedFieldPixel(x, y);
+      if (want < 0) want = PatternPixel(x, y);
+      if (Pixel(x, y) != want && wrong++ < 5)
+        ADD_FAILURE() << "(" << x << ", " << y << ") is " << int{Pixel(x, y)} << ", expected "
+                      << want;
+    }
+  EXPECT_EQ(wrong, 0);
+  // The corners of the field, spelled out: width 13 puts its left edge at x 148.
+  EXPECT_EQ(Pixel(148, 10), ImagePixel(1, 0, 0));
+  EXPECT_EQ(Pixel(147, 10), PatternPixel(147, 10));
+  EXPECT_EQ(Pixel(251, 93), ImagePixel(6, 7, 6));  // kind 13 at the bottom right
+  EXPECT_EQ(Pixel(252, 93), PatternPixel(252, 93));
+}
+
+struct PartialCase {
+  const char* name;
+  uint8_t boxColumn, boxRow;
+};
+
+class PartialRedrawTest : public GameTest, public testing::WithParamInterface<PartialCase> {};
+
+// The partial redraw covers one row above the box to one below it and one column left of it
+// to two right of it, and only where that lies inside the field.
+TEST_P(PartialRedrawTest, TouchesOnlyTheStonesNeighbourhood) {
+  const PartialCase& c = GetParam();
+  GameOptions.fieldHeight = 10;
+  for (int r = 0; r < 10; ++r) SetFieldRows({r % 2 ? "A.C.E.G.B." : ".B.D.F.A.C"}, r + 1);
+  GameState.boxColumn = c.boxColumn;
+  GameState.boxRow = c.boxRow;
+  FillPattern();
+  DrawField(true);
+  const int left = 200 - 4 * GameOptions.fieldWidth;
+  int wrong = 0;
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int gridColumn = x >= left ? (x - left) / 8 + 5 : 0;
+      const int gridRow = y >= 10 ? (y - 10) / 7 + 5 : 0;
+      const bool inWindow = gridColumn >= c.boxColumn - 1 && gridColumn <= c.boxColumn + 5 &&
+                            gridRow >= c.boxRow - 1 && gridRow <= c.boxRow + 4;
+      const int field = ExpectedFieldPixel(x, y);
+      const int want = inWindow && field >= 0 ? field : PatternPixel(x, y);
+      if (Pixel(x, y) != want && wrong++ < 5)
+        ADD_FAILURE() << "(" << x << ", " << y << ") is " << int{Pixel(x, y)} << ", expected "
+                      << want;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, PartialRedrawTest,
+                         testing::Values(PartialCase{"InTheMiddle", 8, 8},
+                                         PartialCase{"AtTheTopLeft", 5, 5},
+                                         PartialCase{"PastTheBottomRight", 12, 12}),
+                         [](const testing::TestParamInfo<PartialCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST_F(GameTest, ErasedCellIsSevenRowsOfColourOne) {
+  FillPattern();
+  EraseCell(3, 2);
+  for (int y = 16; y <= 24; ++y)
+    for (int x = 175; x <= 185; ++x) {
+      const bool inside = x >= 176 && x <= 183 && y >= 17 && y <= 23;
+      EXPECT_EQ(Pixel(x, y), inside ? 1 : PatternPixel(x, y)) << x << ", " << y;
+    }
+}
+
+}  // namespace
