@@ -120,5 +120,31 @@ class GameTest : public testing::Test {
         liveField(static_cast<int>(c) + 5, static_cast<int>(i) + firstScreenRow + 4) = code;
       }
   }
+  // What the screen must show at (x, y) for the cell codes of liveField: the cell image of the
+  // kind, kinds 8 to 14 with the images of 1 to 7, or colour 1 where the cell is empty; -1
+  // outside the field.
+  static int ExpectedFieldPixel(int x, int y) {
+    const int left = 200 - 4 * GameOptions.fieldWidth;
+    if (x < left || y < 10) return -1;
+    const int column = (x - left) / 8 + 1, row = (y - 10) / 7 + 1;
+    if (column > GameOptions.fieldWidth || row > GameOptions.fieldHeight) return -1;
+    int code = liveField(column + 4, row + 4);
+    if (code == 0) return 1;
+    if (code > 50) code -= 50;
+    const int image = code > 7 ? code - 7 : code;
+    return ImagePixel(image, (x - left) % 8, (y - 10) % 7);
+  }
+  // Counts the field's pixels that differ from liveField and reports the first few.
+  static int WrongFieldPixels(const uint8_t* screen = Framebuffer()) {
+    int wrong = 0;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const int want = ExpectedFieldPixel(x, y);
+        const int have = screen[y * kScreenWidth + x];
+        if (want >= 0 && have != want && wrong++ < 5)
+          ADD_FAILURE() << "(" << x << ", " << y << ") is " << have << ", expected " << want;
+      }
+    return wrong;
+  }
   static uint64_t Millis() { return ProgramMicros() / 1000; }
 };

@@ -231,20 +231,6 @@ TEST_F(GameTest, SettlingTurnsTheFallingCellsIntoTheirKind) {
             (std::vector<std::string>{"A.........", "..L.......", "BLLL.G....", E}));
 }
 
-// What the screen must show at (x, y) for the cell codes of liveField: the cell image of the
-// kind, kinds 8 to 14 with the images of 1 to 7, or colour 1 where the cell is empty.
-int ExpectedFieldPixel(int x, int y) {
-  const int left = 200 - 4 * GameOptions.fieldWidth;
-  const int column = (x - left) / 8 + 1, row = (y - 10) / 7 + 1;
-  if (x < left || y < 10 || column > GameOptions.fieldWidth || row > GameOptions.fieldHeight)
-    return -1;
-  int code = liveField(column + 4, row + 4);
-  if (code == 0) return 1;
-  if (code > 50) code -= 50;
-  const int image = code > 7 ? code - 7 : code;
-  return ImagePixel(image, (x - left) % 8, (y - 10) % 7);
-}
-
 TEST_F(GameTest, WholeRedrawShowsEveryCellAtItsPlace) {
   GameOptions.fieldWidth = 13;
   GameOptions.fieldHeight = 12;
