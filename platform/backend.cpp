@@ -8,6 +8,7 @@
 
 #include "platform/backend_control.h"
 #include "platform/clock.h"
+#include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/screen_shot.h"
@@ -46,7 +47,10 @@ void Recompute() {
 void FireDue(uint64_t now) {
   while (nextEvent < script.events.size() && script.events[nextEvent].at <= now) {
     const ScriptEvent& event = script.events[nextEvent++];
-    for (const ScriptKey& key : event.keys) PushKeystroke(key.character, key.scan);
+    for (const ScriptKey& key : event.keys) {
+      PushKeystroke(key.character, key.scan);
+      RecordKeystroke(event.at, key);
+    }
     if (!event.shot.empty() && !SaveScreenShot(event.shot))
       std::fprintf(stderr, "velunor: cannot write %s\n", event.shot.c_str());
   }
@@ -58,14 +62,21 @@ void FireDue(uint64_t now) {
 
 VideoMode ActiveVideoMode() { return videoMode; }
 
+// A signal ends the program between two steps of it, never inside a file operation.
 void BackendClockAdvanced(uint64_t now) {
-  if (signalled) EmergencyExit();
+  if (signalled) {
+    signalled = 0;
+    EmergencyExit();
+  }
   if (now >= nextDue) FireDue(now);
 }
 
 void BackendWaitForKey() {
   const uint64_t now = ProgramMicros();
-  if (signalled) EmergencyExit();
+  if (signalled) {
+    signalled = 0;
+    EmergencyExit();
+  }
   if (windowOpen) {
     // Real keys come with real time: step the clock and let the host sleep it out.
     uint64_t step = kWindowWaitStep;
@@ -85,6 +96,7 @@ bool BackendGraphicsAvailable() { return videoMode == VideoMode::kHeadless || wi
 void BackendClose() {
   if (windowOpen) WindowHostClose();
   windowOpen = false;
+  RecorderClose();
 }
 
 void StartBackend(VideoMode mode, const InputScript& input, bool endsByItself,
@@ -97,9 +109,10 @@ void StartBackend(VideoMode mode, const InputScript& input, bool endsByItself,
   windowOpen = false;
   hostDue = kNever;
   if (mode == VideoMode::kWindow) {
-    windowOpen = WindowHostOpen(recordPath);
+    windowOpen = WindowHostOpen();
     if (windowOpen) hostDue = 0;
   }
+  if (recordPath) RecorderOpen(recordPath);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   Recompute();

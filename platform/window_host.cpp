@@ -1,11 +1,250 @@
-// Placeholder until the window lands: no display.
+// The window host: real time follows the program clock, real keys enter the keyboard buffer
+// at whole milliseconds of program time, and the screen is shown when it changed.
+//
+// The program clock runs ahead of real time while the game polls or delays; whenever it is
+// ahead by more than a few milliseconds the host sleeps (in the window system's event wait,
+// so a key press wakes it) until real time has caught up. A program that falls far behind
+// (a stalled desktop, the Pause key) is not made to race: the clocks are set level again.
 #include "platform/window_host.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
 
-bool WindowHostOpen(const char*) {
-  std::fputs("velunor: the window is not available; use VELUNOR_VIDEO=headless\n", stderr);
-  return false;
+#include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/input_script.h"
+#include "platform/key_recorder.h"
+#include "platform/keyboard.h"
+#include "platform/text_mode.h"
+#include "platform/text_render.h"
+#include "platform/textconsole.h"
+#include "platform/window/window_system.h"
+
+namespace {
+constexpr uint64_t kServiceEvery = 1000;     // program microseconds between two services
+constexpr int64_t kSleepWhenAhead = 8000;    // sleep once the program is this far ahead
+constexpr int64_t kMaxBehind = 100000;       // further behind real time is forgiven
+constexpr int64_t kLongestNap = 20000;       // wake at least this often while sleeping
+constexpr uint64_t kRepeatDelay = 500000;    // the BIOS typematic: 500 ms, then
+constexpr uint64_t kRepeatEvery = 92000;     // about 10.9 keys a second
+// The VGA blinks the cursor every 8 and blinking characters every 16 frames of 70 Hz.
+constexpr uint64_t kCursorPhase = 8 * 1000000 / 70;
+constexpr uint64_t kBlinkPhase = 16 * 1000000 / 70;
+
+struct PendingKey {
+  uint64_t at;
+  ScriptKey key;
+};
+
+struct HeldKey {
+  bool active = false;
+  int keyId = 0;
+  bool awaitingText = false;
+  ScriptKey key{};
+  uint64_t nextAt = 0;
+};
+
+int64_t bias = 0;  // the real time at which program time 0 lies, in microseconds
+int64_t frameMicros = 16667;
+int64_t lastPresent = -1000000;
+bool inService = false;
+bool redrawWanted = true;
+std::deque<PendingKey> pending;
+HeldKey held;
+
+// What the last frame showed, to tell whether the screen changed.
+struct Shown {
+  bool graphics = false;
+  uint64_t generation = ~uint64_t{0};
+  uint8_t page[kTextPageBytes] = {};
+  int column = 0, row = 0, cursorStart = 0, cursorEnd = 0;
+  bool cursorOn = false, blinkOn = false;
+} shown;
+std::vector<uint8_t> textPixels(kTextPixelWidth * kTextPixelHeight);
+
+int64_t RealMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
-uint64_t WindowHostService(uint64_t) { return ~uint64_t{0}; }
-void WindowHostClose() {}
+
+uint64_t NextMillisecond(uint64_t now) { return (now / 1000 + 1) * 1000; }
+
+void Deliver(uint64_t at, ScriptKey key) {
+  PushKeystroke(key.character, key.scan);
+  RecordKeystroke(at, key);
+}
+
+void Schedule(uint64_t at, ScriptKey key) { pending.push_back({at, key}); }
+
+void Press(uint64_t now, const WindowEvent& event) {
+  held = {};
+  held.active = true;
+  held.keyId = event.keyId;
+  const uint64_t at = NextMillisecond(now);
+  if (event.givesText) {
+    held.awaitingText = true;
+    held.nextAt = ~uint64_t{0};
+    return;
+  }
+  held.key = {event.character, event.scan};
+  held.nextAt = at + kRepeatDelay;
+  Schedule(at, held.key);
+}
+
+// Typed text in the desktop's layout becomes code page 437 characters; a character the code
+// page lacks is dropped. Text that no fresh key press announced is the desktop's own repeat.
+void Type(uint64_t now, const std::string& text) {
+  if (!held.active || !held.awaitingText) return;
+  held.awaitingText = false;
+  const uint64_t at = NextMillisecond(now);
+  const std::string code = Cp437(text);
+  bool first = true;
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code[i] == '?' && text.find('?') == std::string::npos) continue;
+    const ScriptKey key{static_cast<uint8_t>(code[i]), 0};
+    if (first) {
+      held.key = key;
+      held.nextAt = at + kRepeatDelay;
+      first = false;
+    }
+    Schedule(at, key);
+  }
+  if (first) held.active = false;
+}
+
+bool NeedsFrame(uint64_t now) {
+  if (redrawWanted || ShowingGraphics() != shown.graphics) return true;
+  if (ShowingGraphics()) return DisplayGeneration() != shown.generation;
+  const bool cursorOn = CursorVisible() && (now / kCursorPhase) % 2 == 0;
+  const bool blinkOn = (now / kBlinkPhase) % 2 == 0;
+  bool blinking = false;
+  for (int i = 1; i < kTextPageBytes && !blinking; i += 2) blinking = TextPage()[i] & 0x80;
+  return std::memcmp(shown.page, TextPage(), kTextPageBytes) != 0 ||
+         cursorOn != shown.cursorOn || (blinking && blinkOn != shown.blinkOn) ||
+         (cursorOn && (TextWhereX() != shown.column || TextWhereY() != shown.row ||
+                       CursorStartLine() != shown.cursorStart ||
+                       CursorEndLine() != shown.cursorEnd));
+}
+
+void Present(uint64_t now) {
+  uint8_t rgb[768] = {};
+  shown.graphics = ShowingGraphics();
+  shown.generation = DisplayGeneration();
+  if (shown.graphics) {
+    const uint8_t* registers = ColourRegisters();
+    for (int i = 0; i < 768; ++i) rgb[i] = static_cast<uint8_t>(registers[i] * 4 + registers[i] / 16);
+    WindowPresent(Framebuffer(), kScreenWidth, kScreenHeight, rgb);
+  } else {
+    shown.cursorOn = CursorVisible() && (now / kCursorPhase) % 2 == 0;
+    shown.blinkOn = (now / kBlinkPhase) % 2 == 0;
+    std::memcpy(shown.page, TextPage(), kTextPageBytes);
+    shown.column = TextWhereX(), shown.row = TextWhereY();
+    shown.cursorStart = CursorStartLine(), shown.cursorEnd = CursorEndLine();
+    RenderTextPage(shown.page, shown.blinkOn, textPixels.data());
+    if (shown.cursorOn)
+      RenderTextCursor(shown.page, shown.column, shown.row, shown.cursorStart, shown.cursorEnd,
+                       textPixels.data());
+    for (int i = 0; i < 16; ++i)
+      for (int c = 0; c < 3; ++c) rgb[3 * i + c] = kTextColoursRgb[i][c];
+    WindowPresent(textPixels.data(), kTextPixelWidth, kTextPixelHeight, rgb);
+  }
+  redrawWanted = false;
+  lastPresent = RealMicros();
+}
+
+void PresentIfDue(uint64_t now) {
+  if (RealMicros() - lastPresent >= frameMicros && NeedsFrame(now)) Present(now);
+}
+
+// The Pause key halts the program, as the BIOS did, until another key is pressed; that key
+// is swallowed. Program time stands still meanwhile.
+void Pause(uint64_t now) {
+  for (;;) {
+    WindowWaitEvent(100);
+    WindowEvent event;
+    while (WindowPollEvent(event)) {
+      if (event.kind == WindowEvent::kQuit) EmergencyExit();
+      if (event.kind == WindowEvent::kRedraw) redrawWanted = true;
+      if (event.kind == WindowEvent::kKeyDown) {
+        bias = RealMicros() - static_cast<int64_t>(now);
+        held = {};
+        return;
+      }
+    }
+    PresentIfDue(now);
+  }
+}
+
+void Pump(uint64_t now) {
+  WindowEvent event;
+  while (WindowPollEvent(event)) {
+    switch (event.kind) {
+      case WindowEvent::kQuit: EmergencyExit();
+      case WindowEvent::kRedraw: redrawWanted = true; break;
+      case WindowEvent::kKeyDown: Press(now, event); break;
+      case WindowEvent::kKeyUp:
+        if (held.active && held.keyId == event.keyId) held.active = false;
+        break;
+      case WindowEvent::kText: Type(now, event.text); break;
+      case WindowEvent::kPause: Pause(now); break;
+      default: break;
+    }
+  }
+}
+
+void DeliverDue(uint64_t now) {
+  while (!pending.empty() && pending.front().at <= now) {
+    Deliver(pending.front().at, pending.front().key);
+    pending.pop_front();
+  }
+  while (held.active && !held.awaitingText && held.nextAt <= now) {
+    Deliver(held.nextAt, held.key);
+    held.nextAt += kRepeatEvery;
+  }
+}
+}  // namespace
+
+bool WindowHostOpen() {
+  std::string error;
+  if (!WindowOpen("VELUNOR", error)) {
+    std::fprintf(stderr, "velunor: no window: %s\n", error.c_str());
+    return false;
+  }
+  frameMicros = 1000000 / WindowRefreshRate();
+  bias = RealMicros();
+  redrawWanted = true;
+  return true;
+}
+
+uint64_t WindowHostService(uint64_t now) {
+  if (inService) return now + kServiceEvery;
+  inService = true;
+  Pump(now);
+  DeliverDue(now);
+  PresentIfDue(now);
+  int64_t ahead = bias + static_cast<int64_t>(now) - RealMicros();
+  if (ahead < -kMaxBehind) bias -= ahead;
+  if (ahead > kSleepWhenAhead) {
+    while (ahead > 0) {
+      WindowWaitEvent(static_cast<int>((std::min(ahead, kLongestNap) + 999) / 1000));
+      Pump(now);
+      PresentIfDue(now);
+      ahead = bias + static_cast<int64_t>(now) - RealMicros();
+    }
+  }
+  DeliverDue(now);
+  inService = false;
+  uint64_t next = now + kServiceEvery;
+  if (!pending.empty() && pending.front().at < next) next = pending.front().at;
+  if (held.active && !held.awaitingText && held.nextAt < next) next = held.nextAt;
+  return next;
+}
+
+void WindowHostClose() { WindowClose(); }

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 // Opens the window in text mode; false (with the reason on standard error) when there is no
-// display. recordPath: where to write the keys of the session as a script, or null.
-bool WindowHostOpen(const char* recordPath);
+// display.
+bool WindowHostOpen();
 // Called when the clock reaches the time the host asked for last: pumps events, delivers
 // keys that are due, presents a changed screen and sleeps while the program is ahead of real
 // time. Returns the program time at which it wants to be called again.
 uint64_t WindowHostService(uint64_t now);
-// Flushes the record file and closes the window.
+// Closes the window.
 void WindowHostClose();

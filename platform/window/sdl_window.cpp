@@ -1,0 +1,131 @@
+// The window on the plain SDL2 window surface. The accelerated renderer would cost about
+// 100 MB and 30 threads before the first frame; the surface with our own palette lookup and
+// scaling costs a few MB, one thread and about a millisecond a frame.
+#include <SDL.h>
+
+#include "platform/window/scaler.h"
+#include "platform/window/sdl_keys.h"
+#include "platform/window/window_system.h"
+
+namespace {
+SDL_Window* window = nullptr;
+bool fullscreen = false;
+
+void ToggleFullscreen() {
+  fullscreen = !fullscreen;
+  SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// The largest multiple of 640 x 480 that leaves a margin of the desktop free.
+void StartSize(int& width, int& height) {
+  width = 640, height = 480;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+  for (int factor = 2; factor <= 4; ++factor)
+    if (640 * factor <= usable.w * 9 / 10 && 480 * factor <= usable.h * 9 / 10)
+      width = 640 * factor, height = 480 * factor;
+}
+}  // namespace
+
+bool WindowOpen(const char* title, std::string& error) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SIGINT and SIGTERM are the platform's: they end the program through its emergency exit.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  int width, height;
+  StartSize(width, height);
+  window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    error = SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, 320, 240);
+  SDL_StartTextInput();
+  return true;
+}
+
+void WindowClose() {
+  if (!window) return;
+  SDL_DestroyWindow(window);
+  window = nullptr;
+  SDL_Quit();
+}
+
+bool WindowPollEvent(WindowEvent& event) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    event = WindowEvent{};
+    switch (e.type) {
+      case SDL_QUIT:
+        event.kind = WindowEvent::kQuit;
+        return true;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          event.kind = WindowEvent::kRedraw;
+          return true;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;  // the repeat is ours, in program time
+        if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+          ToggleFullscreen();
+          break;
+        }
+        if (e.key.keysym.scancode == SDL_SCANCODE_PAUSE) {
+          event.kind = WindowEvent::kPause;
+          return true;
+        }
+        if (TranslateKeyDown(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod, event)) {
+          event.kind = WindowEvent::kKeyDown;
+          event.keyId = e.key.keysym.scancode;
+          return true;
+        }
+        break;
+      case SDL_KEYUP:
+        event.kind = WindowEvent::kKeyUp;
+        event.keyId = e.key.keysym.scancode;
+        return true;
+      case SDL_TEXTINPUT:
+        event.kind = WindowEvent::kText;
+        event.text = e.text.text;
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+void WindowWaitEvent(int milliseconds) {
+  if (milliseconds > 0) SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768]) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || surface->format->BytesPerPixel != 4) return;
+  uint32_t lut[256];
+  for (int i = 0; i < 256; ++i)
+    lut[i] = SDL_MapRGB(surface->format, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  ScaleIndexed(pixels, width, height, lut, SDL_MapRGB(surface->format, 0, 0, 0),
+               {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
+                surface->pitch / 4});
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window);
+}
+
+int WindowRefreshRate() {
+  SDL_DisplayMode mode;
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
+}

@@ -1,0 +1,28 @@
+// The SDL2 window as plain calls: no SDL type crosses this header. The platform's window host
+// (platform/window_host.cpp) drives it; nothing else includes it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct WindowEvent {
+  enum Kind { kNone, kKeyDown, kKeyUp, kText, kPause, kQuit, kRedraw } kind = kNone;
+  int keyId = 0;          // the physical key, for key up and the typematic repeat
+  uint8_t character = 0;  // kKeyDown: the keystroke, when the key gives no text
+  uint8_t scan = 0;
+  bool givesText = false;  // kKeyDown: the character follows as a kText event
+  std::string text;        // kText: UTF-8
+};
+
+// Opens the resizable window with the title. False with the reason in error when there is
+// no display.
+bool WindowOpen(const char* title, std::string& error);
+void WindowClose();
+// The next event, if any; Alt+Enter is handled inside (fullscreen) and never reported.
+bool WindowPollEvent(WindowEvent& event);
+// Sleeps until an event comes or the milliseconds have passed.
+void WindowWaitEvent(int milliseconds);
+// Shows width x height palette indices through the 256 colours (8-bit red, green, blue),
+// scaled with crisp pixels into the largest 4:3 area of the window.
+void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768]);
+// The display's refresh rate in Hz (60 when the display does not say).
+int WindowRefreshRate();

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/driver_file.h"
+#include "platform/graphics.h"
+
+namespace {
+class GraphicsTest : public testing::Test {
+ protected:
+  void SetUp() override { ResetGraphicsForTests(); }
+  static uint8_t At(int x, int y) { return Framebuffer()[y * kScreenWidth + x]; }
+  static int Count(uint8_t colour) {
+    int n = 0;
+    for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) n += Framebuffer()[i] == colour;
+    return n;
+  }
+};
+
+TEST_F(GraphicsTest, ImageSizesPadEachRowToEightBytes) {
+  EXPECT_EQ(imagesize(0, 0, 7, 6), 62u);  // a cell
+  EXPECT_EQ(imagesize(0, 0, 319, 199), 64006u);
+  EXPECT_EQ(imagesize(5, 5, 5, 5), 14u);
+  EXPECT_EQ(imagesize(0, 0, 8, 0), 22u);  // 9 pixels take two blocks of 8
+  EXPECT_EQ(imagesize(7, 6, 0, 0), 62u);  // corners in either order
+}
+
+TEST_F(GraphicsTest, GetImageWritesHeaderPaddedRowsAndPutImageCopiesBack) {
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) putpixel(100 + x, 50 + y, 1 + x + 10 * y);
+  std::vector<uint8_t> image(imagesize(100, 50, 108, 56), 0xEE);
+  getimage(100, 50, 108, 56, image.data());
+  ASSERT_EQ(image.size(), 16u * 7 + 6);
+  EXPECT_EQ(image[0], 8);  // width - 1, little-endian
+  EXPECT_EQ(image[1], 0);
+  EXPECT_EQ(image[2], 6);  // height - 1
+  EXPECT_EQ(image[3], 0);
+  EXPECT_EQ(image[4 + 0], 1);
+  EXPECT_EQ(image[4 + 8], 9);
+  EXPECT_EQ(image[4 + 9], 0);  // padding
+  EXPECT_EQ(image[4 + 16 + 2], 13);
+  EXPECT_EQ(image[4 + 6 * 16 + 8], 69);
+  EXPECT_EQ(image[image.size() - 1], 0);
+
+  cleardevice();
+  putimage(0, 193, image.data(), 0);  // three rows fall below the screen
+  EXPECT_EQ(At(0, 193), 1);
+  EXPECT_EQ(At(8, 199), 69);
+  EXPECT_EQ(At(9, 193), 0);
+  EXPECT_EQ(Count(0), kScreenWidth * kScreenHeight - 7 * 9);
+}
+
+TEST_F(GraphicsTest, WholeScreenImageFillsTheScreen) {
+  std::vector<uint8_t> image(64006);
+  image[0] = 319 & 0xFF, image[1] = 319 >> 8, image[2] = 199;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) image[4 + y * 320 + x] = static_cast<uint8_t>(x ^ y);
+  putimage(0, 0, image.data(), 0);
+  EXPECT_EQ(At(319, 199), static_cast<uint8_t>(319 ^ 199));
+  std::vector<uint8_t> back(64006, 0xEE);
+  getimage(0, 0, 319, 199, back.data());
+  EXPECT_EQ(back, image);
+}
+
+TEST_F(GraphicsTest, RectangleLargerThanTheScreenDrawsOnlyWhatIsOnIt) {
+  setcolor(9);
+  rectangle(10, 20, 400, 300);
+  EXPECT_EQ(Count(9), (320 - 10) + (200 - 20) - 1);  // the top and the left edge
+  EXPECT_EQ(At(319, 20), 9);
+  EXPECT_EQ(At(10, 199), 9);
+  setcolor(4);
+  rectangle(-5, -5, 500, 500);  // all four edges beside the screen
+  EXPECT_EQ(Count(4), 0);
+  putpixel(-1, 0, 7);
+  putpixel(320, 0, 7);
+  putpixel(0, 200, 7);
+  EXPECT_EQ(Count(7), 0);
+  EXPECT_EQ(getpixel(-1, -1), 0u);
+}
+
+TEST_F(GraphicsTest, LinesAreBresenhamInBothDirections) {
+  setcolor(3);
+  line(0, 0, 5, 2);
+  const int expected[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}};
+  for (const auto& p : expected) EXPECT_EQ(At(p[0], p[1]), 3) << p[0] << "," << p[1];
+  EXPECT_EQ(Count(3), 6);
+  cleardevice();
+  line(5, 2, 0, 0);
+  EXPECT_EQ(Count(3), 6);
+  line(30, 40, 30, 40);  // a point
+  EXPECT_EQ(At(30, 40), 3);
+}
+
+TEST_F(GraphicsTest, ColourRegistersKeepTheLowSixBits) {
+  setrgbpalette(3, 64, 127, 200);
+  EXPECT_EQ(ColourRegisters()[9], 0);
+  EXPECT_EQ(ColourRegisters()[10], 63);
+  EXPECT_EQ(ColourRegisters()[11], 200 & 63);
+  setrgbpalette(256 + 4, 1, 2, 3);  // the index wraps as a byte
+  EXPECT_EQ(ColourRegisters()[12], 1);
+
+  uint8_t table[768];
+  for (int i = 0; i < 768; ++i) table[i] = static_cast<uint8_t>(i);
+  const uint64_t generation = DisplayGeneration();
+  LoadColourRegisters(table);
+  EXPECT_EQ(ColourTableLoads(), 1u);
+  EXPECT_NE(DisplayGeneration(), generation);
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(ColourRegisters()[i], i & 63);
+}
+
+TEST_F(GraphicsTest, InitgraphNeedsAValidDriverFile) {
+  EXPECT_TRUE(DriverFileValid(MakeDriverFile()));
+  std::vector<uint8_t> damaged = MakeDriverFile();
+  damaged[14] ^= 1;  // the mode's width
+  EXPECT_FALSE(DriverFileValid(damaged));
+  EXPECT_FALSE(DriverFileValid({}));
+
+  int driver = 0, mode = 0;
+  initgraph(&driver, &mode, "");
+  EXPECT_EQ(graphresult(), grNotDetected);  // no user driver installed
+  installuserdriver("missing", [] { return 0; });
+  initgraph(&driver, &mode, "");
+  EXPECT_EQ(graphresult(), grFileNotFound);
+  EXPECT_FALSE(GraphicsOpen());
+  installuserdriver("velunor", [] { return 0; });
+  initgraph(&driver, &mode, "");
+  EXPECT_EQ(graphresult(), grOk);
+  EXPECT_EQ(graphresult(), grOk);  // reading resets it
+  EXPECT_TRUE(GraphicsOpen());
+  EXPECT_EQ(getcolor(), 255);
+  EXPECT_EQ(ColourRegisters()[3 * 15], 63);  // the BIOS colours: 15 is white
+  closegraph();
+  EXPECT_FALSE(GraphicsOpen());
+  closegraph();  // harmless in text mode
+}
+}  // namespace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/input_script.h"
+
+namespace {
+TEST(InputScriptTest, CommandsBecomeTimedKeystrokesAndShots) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("# a comment\n"
+                               "key Up Return a ä\n"
+                               "\n"
+                               "wait 250   # trailing comment\r\n"
+                               "code 0 72 27 0\n"
+                               "type Größe #1\n"
+                               "wait 1000\n"
+                               "shot screen.png\n"
+                               "wait 40\n",
+                               script, error))
+      << error;
+  ASSERT_EQ(script.events.size(), 4u);
+  const auto keys = [&](size_t i) {
+    std::string out;
+    for (const ScriptKey& k : script.events[i].keys)
+      out += std::to_string(k.character) + "/" + std::to_string(k.scan) + " ";
+    return out;
+  };
+  EXPECT_EQ(script.events[0].at, 0u);
+  EXPECT_EQ(keys(0), "0/72 13/28 97/0 132/0 ");
+  EXPECT_EQ(script.events[1].at, 250000u);
+  EXPECT_EQ(keys(1), "0/72 27/0 0/0 ");  // a lone 0 at the end is an extended key 0
+  EXPECT_EQ(keys(2), "71/0 114/0 148/0 225/0 101/0 32/0 35/0 49/0 ");  // type keeps its #
+  EXPECT_EQ(script.events[3].at, 1250000u);
+  EXPECT_EQ(script.events[3].shot, "screen.png");
+  EXPECT_EQ(script.end, 1290000u);
+}
+
+TEST(InputScriptTest, FaultsNameTheirLine) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"jump 5\n", "line 1: unknown command \"jump\""},
+      {"key Up\nwait\n", "line 2: wait needs one number of milliseconds"},
+      {"wait -5\n", "line 1: wait needs one number of milliseconds"},
+      {"wait 10 20\n", "line 1: wait needs one number of milliseconds"},
+      {"\n\nkey Upp\n", "line 3: unknown key \"Upp\""},
+      {"key\n", "line 1: key needs at least one key"},
+      {"key ab\n", "line 1: unknown key \"ab\""},
+      {"code 256\n", "line 1: code \"256\" is not 0 to 255"},
+      {"code x\n", "line 1: code \"x\" is not 0 to 255"},
+      {"type\n", "line 1: type needs a text"},
+      {"type €\n", "line 1: \"€\" has no code page 437 character"},
+      {"shot a.bmp\n", "line 1: shot file \"a.bmp\" must end in .png or .txt"},
+      {"shot\n", "line 1: shot needs one file name"},
+  };
+  for (const auto& c : cases) {
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(c.text, script, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(InputScriptTest, RecordedCommandsReadBackAsTheSameKeys) {
+  const ScriptKey keys[] = {{0, 72}, {0, 133}, {13, 28}, {27, 1}, {' ', 57}, {'a', 0},
+                            {'#', 0}, {132, 0}, {0, 99}, {8, 14}, {9, 15}};
+  for (const ScriptKey key : keys) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(ScriptCommandForKey(key) + "\n", script, error)) << error;
+    ASSERT_EQ(script.events.size(), 1u);
+    ASSERT_EQ(script.events[0].keys.size(), 1u);
+    EXPECT_EQ(script.events[0].keys[0].character, key.character) << ScriptCommandForKey(key);
+    if (key.character == 0) {
+      EXPECT_EQ(script.events[0].keys[0].scan, key.scan);
+    }
+  }
+}
+}  // namespace
