@@ -1,0 +1,77 @@
+# Installation: cmake --install <build> --prefix <prefix>, any prefix.
+#
+#   bin/velunor                          launcher: the player's game folder, then the game
+#   lib/velunor/velunor                  the program, exactly the file the build made
+#   share/velunor/velunor.dat, .bgi      read-only game files, linked into each game folder
+#   share/applications/velunor.desktop   desktop entry
+#   share/icons/hicolor/N/apps/velunor.png   icons cut from the title picture
+#   share/man/man6/velunor.6             manual page
+#
+# Included from the top level once the program and the game files are defined.
+include(GNUInstallDirs)
+
+set(VELUNOR_INSTALL_PROGRAMDIR "lib/velunor" CACHE STRING
+    "Folder of the program below the prefix (or absolute)")
+set(VELUNOR_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/velunor" CACHE STRING
+    "Folder of velunor.dat and velunor.bgi below the prefix (or absolute)")
+
+# --version and the man page tell the project's version.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/shell/info_arguments.cpp APPEND PROPERTY
+             COMPILE_DEFINITIONS VELUNOR_VERSION="${PROJECT_VERSION}")
+
+# The program is installed as the very file the build made. velunor.dat holds a digest of
+# that file and the start-up refuses any other, so an install(TARGETS) rule, which may strip
+# (--strip) or rewrite the run path, would break the game. install(PROGRAMS) only copies.
+install(PROGRAMS $<TARGET_FILE:velunor> DESTINATION ${VELUNOR_INSTALL_PROGRAMDIR})
+install(FILES ${VELUNOR_GAME_DIR}/velunor.dat ${VELUNOR_GAME_DIR}/velunor.bgi
+        DESTINATION ${VELUNOR_INSTALL_DATADIR})
+
+# The launcher finds the program and the game files relative to its own place, so the
+# install can be moved as a whole; folders given as absolute paths stay absolute.
+function(velunor_path_from_bindir out dir)
+  if(IS_ABSOLUTE "${dir}" OR IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+    if(IS_ABSOLUTE "${dir}")
+      set(${out} "${dir}" PARENT_SCOPE)
+    else()
+      set(${out} "${CMAKE_INSTALL_PREFIX}/${dir}" PARENT_SCOPE)
+    endif()
+  else()
+    file(RELATIVE_PATH relative "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${dir}")
+    set(${out} "${relative}" PARENT_SCOPE)
+  endif()
+endfunction()
+velunor_path_from_bindir(VELUNOR_LAUNCHER_DATA "${VELUNOR_INSTALL_DATADIR}")
+velunor_path_from_bindir(relative_program_dir "${VELUNOR_INSTALL_PROGRAMDIR}")
+set(VELUNOR_LAUNCHER_PROGRAM "${relative_program_dir}/velunor")
+configure_file(${CMAKE_SOURCE_DIR}/packaging/velunor.in ${CMAKE_BINARY_DIR}/packaging/velunor
+               @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/velunor DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Icons in the common sizes, cut from the title picture in the velunor.dat just built.
+add_executable(velunor_icon ${CMAKE_SOURCE_DIR}/packaging/velunor_icon.cpp)
+target_include_directories(velunor_icon PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(velunor_icon PRIVATE PNG::PNG)
+set(VELUNOR_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(icon_files)
+foreach(size 64 128 256)
+  set(icon ${VELUNOR_ICON_DIR}/${size}x${size}/velunor.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VELUNOR_ICON_DIR}/${size}x${size}
+    COMMAND velunor_icon ${VELUNOR_GAME_DIR}/velunor.dat ${size} ${icon}
+    DEPENDS velunor_icon velunor_game_files ${VELUNOR_GAME_DIR}/velunor.dat
+    COMMENT "Icon ${size} x ${size} from the title picture")
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  list(APPEND icon_files ${icon})
+endforeach()
+add_custom_target(velunor_icons ALL DEPENDS ${icon_files})
+
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/velunor.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/velunor.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The install test runs cmake --install on this build, so everything installed must be built
+# before it, and it must use the same cmake.
+if(TARGET test_install)
+  add_dependencies(test_install velunor_icons)
+  target_compile_definitions(test_install PRIVATE VELUNOR_CMAKE_COMMAND="${CMAKE_COMMAND}")
+endif()

@@ -1,0 +1,121 @@
+// The desktop icon, cut from the game's own title picture: the turquoise stone tumbling
+// through the evening sky. Run by the build: velunor_icon velunor.dat SIZE out.png.
+//
+// The picture is read straight from its record in velunor.dat (palette of 6-bit registers,
+// then the screen image), so the icon always shows the art the game ships with.
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/resource_regions.h"
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+constexpr int kImageHeaderBytes = 4;  // width-1 and height-1 as 16-bit words
+
+// The stone in the title picture, with a little sky around it. On a 4:3 screen a pixel of
+// 320 x 200 is 1.2 times as tall as it is wide, so 48 x 40 pixels look square, and the
+// stone keeps the shape it had on the monitor.
+constexpr int kCropX = 1;
+constexpr int kCropY = 39;
+constexpr int kCropWidth = 48;
+constexpr int kCropHeight = 40;
+
+// Each icon pixel averages 4 x 4 samples: the picture's hard pixel edges stay visible but
+// do not jitter where the scale is not a whole number.
+constexpr int kSamples = 4;
+
+uint8_t Component(uint8_t register6) {
+  register6 &= 63;
+  return static_cast<uint8_t>(register6 * 4 + register6 / 16);
+}
+
+// Coverage of a rounded square of the given corner radius at (x, y), with a one-pixel
+// soft edge, so the tile sits well on any panel.
+double TileCoverage(double x, double y, double size, double radius) {
+  const double cx = std::clamp(x, radius, size - radius);
+  const double cy = std::clamp(y, radius, size - radius);
+  const double distance = std::hypot(x - cx, y - cy);
+  return std::clamp(radius - distance + 0.5, 0.0, 1.0);
+}
+
+bool WritePng(const std::string& path, int size, const std::vector<uint8_t>& rgba) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < size; ++y)
+    png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * size * 4));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: velunor_icon velunor.dat SIZE out.png\n");
+    return 2;
+  }
+  const int size = std::atoi(argv[2]);
+  if (size < 16 || size > 1024) {
+    std::fprintf(stderr, "velunor_icon: size %s out of range\n", argv[2]);
+    return 2;
+  }
+  std::ifstream data(argv[1], std::ios::binary);
+  std::vector<uint8_t> record(kPictureRecordBytes);
+  data.seekg(PictureOffset(1));
+  data.read(reinterpret_cast<char*>(record.data()), record.size());
+  if (!data) {
+    std::fprintf(stderr, "velunor_icon: cannot read the title picture from %s\n", argv[1]);
+    return 1;
+  }
+  const uint8_t* palette = record.data();
+  const uint8_t* pixels = record.data() + kPaletteBytes + kImageHeaderBytes;
+
+  std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+  const double radius = size / 8.0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      int sum[3] = {0, 0, 0};
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const int px = kCropX + ((x * kSamples + sx) * kCropWidth) / (size * kSamples);
+          const int py = kCropY + ((y * kSamples + sy) * kCropHeight) / (size * kSamples);
+          const uint8_t index = pixels[py * kWidth + px];
+          for (int c = 0; c < 3; ++c) sum[c] += Component(palette[3 * index + c]);
+        }
+      }
+      uint8_t* out = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+      for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(sum[c] / (kSamples * kSamples));
+      out[3] =
+          static_cast<uint8_t>(std::lround(255 * TileCoverage(x + 0.5, y + 0.5, size, radius)));
+    }
+  }
+  static_assert(kCropX + kCropWidth <= kWidth && kCropY + kCropHeight <= kHeight);
+  if (!WritePng(argv[3], size, rgba)) {
+    std::remove(argv[3]);  // a half-written icon must not pass for a built one
+    std::fprintf(stderr, "velunor_icon: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}
