@@ -8,6 +8,7 @@
 
 #include "platform/backend_control.h"
 #include "platform/clock.h"
+#include "platform/clock_alarm.h"
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -29,14 +30,24 @@ uint64_t hostDue = kNever;
 uint64_t nextDue = kNever;
 volatile std::sig_atomic_t signalled = 0;
 
-void OnSignal(int) { signalled = 1; }
+void OnSignal(int) {
+  signalled = 1;
+  SetClockAlarm(0);
+}
 
 uint64_t ScriptDue() { return nextEvent < script.events.size() ? script.events[nextEvent].at : kNever; }
+
+// A signal between the test and the store must not be lost: test again after it.
+void ArmAlarm() {
+  SetClockAlarm(nextDue);
+  if (signalled) SetClockAlarm(0);
+}
 
 void Recompute() {
   nextDue = ScriptDue();
   if (endRule && scriptEnd + kEndAfterScript < nextDue) nextDue = scriptEnd + kEndAfterScript;
   if (hostDue < nextDue) nextDue = hostDue;
+  ArmAlarm();
 }
 
 [[noreturn]] void ScriptEnded() {
@@ -68,7 +79,10 @@ void BackendClockAdvanced(uint64_t now) {
     signalled = 0;
     EmergencyExit();
   }
-  if (now >= nextDue) FireDue(now);
+  if (now >= nextDue)
+    FireDue(now);
+  else
+    ArmAlarm();
 }
 
 void BackendWaitForKey() {

@@ -1,19 +1,27 @@
 // The program clock. Delays, keyboard polls and retrace waits advance it; nothing else does.
-// After every advance the backend fires what has become due (scripted keys, real keys,
-// repeats) and, in the window, lets real time catch up.
+// After an advance that reaches the alarmAt the backend fires what has become due (scripted
+// keys, real keys, repeats) and, in the window, lets real time catch up. Below the alarmAt an
+// advance is one addition and one comparison: a fall interval is 100000 polls.
 #include "platform/clock.h"
 
+#include <atomic>
+
 #include "platform/backend.h"
+#include "platform/clock_alarm.h"
 
 namespace {
 uint64_t now = 0;
+// Atomic, so that a signal handler may ring it at once (lock-free on every target we build).
+std::atomic<uint64_t> alarmAt{0};
 }  // namespace
+
+void SetClockAlarm(uint64_t at) { alarmAt.store(at, std::memory_order_relaxed); }
 
 uint64_t ProgramMicros() { return now; }
 
 void AdvanceMicros(uint64_t us) {
   now += us;
-  BackendClockAdvanced(now);
+  if (now >= alarmAt.load(std::memory_order_relaxed)) BackendClockAdvanced(now);
 }
 
 void Delay(unsigned ms) {
@@ -29,4 +37,7 @@ void WaitRetrace() {
   AdvanceMicros(at - now);
 }
 
-void ResetClockForTests() { now = 0; }
+void ResetClockForTests() {
+  now = 0;
+  alarmAt.store(0, std::memory_order_relaxed);
+}

@@ -31,6 +31,7 @@ constexpr uint64_t kServiceEvery = 1000;     // program microseconds between two
 constexpr int64_t kSleepWhenAhead = 8000;    // sleep once the program is this far ahead
 constexpr int64_t kMaxBehind = 100000;       // further behind real time is forgiven
 constexpr int64_t kLongestNap = 20000;       // wake at least this often while sleeping
+constexpr int64_t kPumpEvery = 5000;         // real microseconds between two event pumps
 constexpr uint64_t kRepeatDelay = 500000;    // the BIOS typematic: 500 ms, then
 constexpr uint64_t kRepeatEvery = 92000;     // about 10.9 keys a second
 // The VGA blinks the cursor every 8 and blinking characters every 16 frames of 70 Hz.
@@ -53,6 +54,7 @@ struct HeldKey {
 int64_t bias = 0;  // the real time at which program time 0 lies, in microseconds
 int64_t frameMicros = 16667;
 int64_t lastPresent = -1000000;
+int64_t lastPump = -1000000;
 bool inService = false;
 bool redrawWanted = true;
 std::deque<PendingKey> pending;
@@ -183,6 +185,7 @@ void Pause(uint64_t now) {
 }
 
 void Pump(uint64_t now) {
+  lastPump = RealMicros();
   WindowEvent event;
   while (WindowPollEvent(event)) {
     switch (event.kind) {
@@ -226,7 +229,8 @@ bool WindowHostOpen() {
 uint64_t WindowHostService(uint64_t now) {
   if (inService) return now + kServiceEvery;
   inService = true;
-  Pump(now);
+  // Asking the window system for events costs system calls: not more often than needed.
+  if (RealMicros() - lastPump >= kPumpEvery) Pump(now);
   DeliverDue(now);
   PresentIfDue(now);
   int64_t ahead = bias + static_cast<int64_t>(now) - RealMicros();
