@@ -15,7 +15,7 @@ set(VELUNOR_INSTALL_PROGRAMDIR "lib/velunor" CACHE STRING
 set(VELUNOR_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/velunor" CACHE STRING
     "Folder of velunor.dat and velunor.bgi below the prefix (or absolute)")
 
-# --version and the man page tell the project's version.
+# --version tells the project's version.
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/shell/info_arguments.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS VELUNOR_VERSION="${PROJECT_VERSION}")
 
@@ -26,23 +26,20 @@ install(PROGRAMS $<TARGET_FILE:velunor> DESTINATION ${VELUNOR_INSTALL_PROGRAMDIR
 install(FILES ${VELUNOR_GAME_DIR}/velunor.dat ${VELUNOR_GAME_DIR}/velunor.bgi
         DESTINATION ${VELUNOR_INSTALL_DATADIR})
 
-# The launcher finds the program and the game files relative to its own place, so the
-# install can be moved as a whole; folders given as absolute paths stay absolute.
-function(velunor_path_from_bindir out dir)
-  if(IS_ABSOLUTE "${dir}" OR IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
-    if(IS_ABSOLUTE "${dir}")
-      set(${out} "${dir}" PARENT_SCOPE)
-    else()
-      set(${out} "${CMAKE_INSTALL_PREFIX}/${dir}" PARENT_SCOPE)
-    endif()
+# The launcher finds the program and the game files relative to its own place ($here), so
+# the install can be moved as a whole; folders given as absolute paths stay absolute.
+function(velunor_path_from_launcher out dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${out} "${dir}" PARENT_SCOPE)
+  elseif(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+    set(${out} "${CMAKE_INSTALL_PREFIX}/${dir}" PARENT_SCOPE)
   else()
     file(RELATIVE_PATH relative "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${dir}")
-    set(${out} "${relative}" PARENT_SCOPE)
+    set(${out} "$here/${relative}" PARENT_SCOPE)
   endif()
 endfunction()
-velunor_path_from_bindir(VELUNOR_LAUNCHER_DATA "${VELUNOR_INSTALL_DATADIR}")
-velunor_path_from_bindir(relative_program_dir "${VELUNOR_INSTALL_PROGRAMDIR}")
-set(VELUNOR_LAUNCHER_PROGRAM "${relative_program_dir}/velunor")
+velunor_path_from_launcher(VELUNOR_LAUNCHER_DATA "${VELUNOR_INSTALL_DATADIR}")
+velunor_path_from_launcher(VELUNOR_LAUNCHER_PROGRAM "${VELUNOR_INSTALL_PROGRAMDIR}/velunor")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/velunor.in ${CMAKE_BINARY_DIR}/packaging/velunor
                @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/velunor DESTINATION ${CMAKE_INSTALL_BINDIR})
