@@ -85,5 +85,6 @@ std::string Utf8FromCp437(std::string_view cp437) {
 // The glyph shown for a code on the text screen (control codes as symbols).
 char32_t DisplayCodePointFromCp437(unsigned char code) {
   if (code < 32) return kLow[code];
+  if (code == 127) return 0x2302;  // the house the PC shows for DEL
   return CodePointFromCp437(code);
 }

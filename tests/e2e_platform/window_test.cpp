@@ -98,7 +98,7 @@ bool ReadPpm(const std::string& path, Rgb& image) {
   return static_cast<bool>(in);
 }
 
-TEST(WindowTest, ShowsTheScreenTakesKeysAndEndsWithExitCodeZeroOnSigterm) {
+TEST(WindowTest, ShowsTheScreenRepeatsHeldKeysReplaysAndEndsWithExitCodeZeroOnSigterm) {
   if (std::system("command -v Xvfb >/dev/null && command -v import >/dev/null && "
                   "command -v xdotool >/dev/null") != 0)
     GTEST_SKIP() << "Xvfb, import or xdotool missing";
@@ -109,9 +109,9 @@ TEST(WindowTest, ShowsTheScreenTakesKeysAndEndsWithExitCodeZeroOnSigterm) {
   bool sawShot = false;
   const VelunorRun run = RunVelunor(
       {.args = {"no_intro"},
-       .script = "wait 10000\nshot welcome.png\n",
+       .script = "wait 10000\nshot welcome.png\nwait 4000\nshot end.png\n",
        .env = {{"VELUNOR_VIDEO", "window"}, {"DISPLAY", display.Name()},
-               {"VELUNOR_RECORD", "record.txt"}},
+               {"VELUNOR_RECORD", "record.txt"}, {"VELUNOR_SEED", "11"}},
        .timeoutSeconds = 60,
        .whileRunning = [&](int pid, const std::string& folder) {
          // The welcome window waits for a key: the screen stands still from the shot on.
@@ -122,12 +122,34 @@ TEST(WindowTest, ShowsTheScreenTakesKeysAndEndsWithExitCodeZeroOnSigterm) {
          geometry = Output(env + "xdotool search --name '^VELUNOR$' getwindowgeometry");
          std::system((env + "xdotool mousemove 512 384 key Return").c_str());
          std::this_thread::sleep_for(700ms);
+         // Held for a second: the repeat is ours, in program time, whatever the desktop's.
+         std::system((env + "xdotool keydown Right sleep 1.1 keyup Right").c_str());
+         WaitFor(folder + "/end.png", 20s);
          kill(pid, SIGTERM);
        }});
   ASSERT_TRUE(sawShot) << run.err;
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.ReadFile("record.txt").find("\nkey Return\n"), std::string::npos)
-      << run.ReadFile("record.txt");
+  const std::string record = run.ReadFile("record.txt");
+  EXPECT_NE(record.find("\nkey Return\nwait "), std::string::npos) << record;
+  EXPECT_NE(record.find("\nkey Right\nwait 500\nkey Right\nwait 92\nkey Right\nwait 92\n"),
+            std::string::npos)
+      << record;
+
+  // The record replays the session headless: at the same program time the same screen.
+  int recorded = 0;
+  std::istringstream lines(record);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("wait ", 0) == 0) recorded += std::stoi(line.substr(5));
+  ASSERT_LT(recorded, 14000) << record;
+  const VelunorRun replay =
+      RunVelunor({.args = {"no_intro"},
+                  .script = record + "wait " + std::to_string(14000 - recorded) + "\nshot end.png\n",
+                  .env = {{"VELUNOR_SEED", "11"}}});
+  EXPECT_EQ(replay.exitCode, 3);
+  IndexedImage windowEnd, replayEnd;
+  ASSERT_TRUE(ReadIndexedPng(run.Path("end.png"), windowEnd));
+  ASSERT_TRUE(ReadIndexedPng(replay.Path("end.png"), replayEnd));
+  EXPECT_TRUE(windowEnd.pixels == replayEnd.pixels && windowEnd.registers == replayEnd.registers);
 
   // The window: 640 x 480 in the middle of the display, the 320 x 200 screen scaled to 4:3.
   int x = 0, y = 0, w = 0, h = 0;
