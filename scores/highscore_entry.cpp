@@ -36,10 +36,15 @@ void EnterHighscore(int32_t score) {
   }
   if (candidate < 1 || candidate > kHighscorePlaces || score == 0) return;
 
+  // The place still holds the texts of the entry that dropped out. Should the program be ended
+  // while the player types (the window closed), the emergency save must not store the new score
+  // under that old name.
+  HighscoreTable.Names[candidate].Assign("");
+  HighscoreTable.Comments[candidate].Assign("");
+  HighscoreTable.Levels[candidate] = GameState.level;
   HighscoreTable.Names[candidate].Assign(
       InputText(50, 50, 150, Cp437("Neue Highscore"), Cp437("Name"), 60, kNameLength));
   HighscoreTable.Comments[candidate].Assign(
       InputText(60, 90, 250, Cp437("Neue Highscore"), Cp437("Kommentar"), 110, kCommentLength));
-  HighscoreTable.Levels[candidate] = GameState.level;
   ShowHallOfFame();
 }

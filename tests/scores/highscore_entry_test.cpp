@@ -1,6 +1,11 @@
 // A final score's place in the table, and what is typed for it.
 #include "scores/highscore_entry.h"
 
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
 #include "platform/cp437.h"
 #include "scores/highscore_record.h"
 #include "tests/scores/scores_fixture.h"
@@ -28,6 +33,7 @@ std::ostream& operator<<(std::ostream& out, const Entry& e) {
 }
 
 using HighscoreEntryTest = ScreenTest;
+using HighscoreEntryDeathTest = ScreenTest;
 
 TEST_F(HighscoreEntryTest, AScoreTakesThePlaceBelowEveryEqualOrBetterScore) {
   struct Case {
@@ -75,6 +81,27 @@ TEST_F(HighscoreEntryTest, ReturnAtOnceStoresAnEmptyNameAndComment) {
   Script("wait 1\nkey Return\nwait 1\nkey Return\nwait 1\nkey Space\n");
   EnterHighscore(2000000);
   EXPECT_EQ(PlaceOf(1), (Entry{"", 2000000, 0, ""}));
+}
+
+// The window closed (here: SIGTERM) while the name is asked for: the score is saved, with an
+// empty name and not with the name of the entry it pushed out.
+TEST_F(HighscoreEntryDeathTest, TheEmergencySaveDuringTheInputKeepsTheScoreWithoutAnOldName) {
+  EXPECT_EXIT(
+      {
+        LoadHighscores();
+        HighscoreTable.Names[11].Assign("ALT");
+        HighscoreTable.Comments[11].Assign("alter Kommentar");
+        GameState.level = 12;
+        std::thread([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          kill(getpid(), SIGTERM);
+        }).detach();
+        EnterHighscore(2000000);
+      },
+      testing::ExitedWithCode(0), "");
+  LoadHighscores();
+  EXPECT_EQ(PlaceOf(1), (Entry{"", 2000000, 12, ""}));
+  EXPECT_EQ(PlaceOf(2), (Entry{"ZYK", 1000000, 99, "VELUNOR"}));
 }
 
 }  // namespace
