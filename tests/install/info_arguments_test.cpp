@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/install/run_process.h"
-#include "tests/support/test_env.h"
+#include "tests/support/run_game.h"
 
 namespace fs = std::filesystem;
 
@@ -62,21 +61,16 @@ TEST(InfoArguments, OnlyTheExactFirstArgumentCounts) {
 }
 
 // The real program in a folder that holds the game files: had the start-up run, it would
-// have written velunor.doc and printed the check list.
+// have printed the check list and written velunor.doc.
 TEST(InfoArguments, ProgramPrintsAndEndsBeforeTheStartUp) {
-  const fs::path folder = MakeTemporaryFolder("velunor-info");
-  for (const char* name : {"velunor.dat", "velunor.bgi"})
-    fs::copy_file(fs::path(GameDir()) / name, folder / name);
-  const std::set<std::string> before = Listing(folder);
-  const std::string program = (fs::path(GameDir()) / "velunor").string();
   for (const auto& [argument, expected] :
        {std::pair<std::string, std::string>{"--help", UsageText()}, {"--version", VersionText()}}) {
-    const ProcessResult run =
-        RunProcess({program, argument}, folder, {{"VELUNOR_VIDEO", "headless"}});
+    const VelunorRun run = RunVelunor({.args = {argument}});
     EXPECT_EQ(run.exitCode, 0) << argument;
-    EXPECT_EQ(run.output, expected) << argument;
-    EXPECT_EQ(run.errors, "") << argument;
+    EXPECT_EQ(run.out, expected) << argument;
+    EXPECT_EQ(run.err, "") << argument;
+    EXPECT_EQ(Listing(run.folder), (std::set<std::string>{"velunor.bgi", "velunor.dat"}))
+        << argument;
+    fs::remove_all(run.folder);
   }
-  EXPECT_EQ(Listing(folder), before);
-  fs::remove_all(folder);
 }
