@@ -20,6 +20,11 @@ namespace {
 
 // The runtime's number for a heap that cannot give a block.
 constexpr int kHeapOverflow = 203;
+// Reading a picture from the disks of its day took a good part of a tenth of a second, and the
+// menu's pictures 2 to 5 were drawn to be seen one after the other as a short camera move. A
+// read here takes no time, so a picture shown at once stays for five retraces (about 71 ms):
+// the move shows on screen instead of jumping straight to its last picture.
+constexpr int kPictureHoldRetraces = 5;
 
 void MoveTowards(uint8_t& value, uint8_t target) {
   if (value < target) {
@@ -103,7 +108,9 @@ void ShowPicture(uint8_t number, uint8_t fade) {
   image.reset();
   FileClose(data);
 
-  if (fade == 1) {
+  if (fade != 1) {
+    for (int i = 0; i < kPictureHoldRetraces; ++i) WaitRetrace();
+  } else {
     for (int step = 0; step < 64; ++step) {
       FadeStep(picture, 0, 255);
       SendPalette(Palette);

@@ -35,15 +35,14 @@ class MainMenu : public GfxTest {
 }  // namespace
 
 TEST_F(MainMenu, EscTwiceEndsTheProgramAfterHalfASecond) {
-  // Welcome after 300 ms; the key at 400 ms; 300 ms wait and the pictures; Esc at 800 ms and 900
-  // ms.
-  const uint64_t ended = Run("wait 400\nkey Space\nwait 400\nkey Esc\nwait 100\nkey Esc\n");
-  EXPECT_GE(ended, 1400u);
-  EXPECT_LT(ended, 1410u);
+  // Welcome after 300 ms, the key at 400 ms, 300 ms and the pictures; Esc at 1100 and 1200 ms.
+  const uint64_t ended = Run("wait 400\nkey Space\nwait 700\nkey Esc\nwait 100\nkey Esc\n");
+  EXPECT_GE(ended, 1700u);
+  EXPECT_LT(ended, 1710u);
 }
 
 TEST_F(MainMenu, BackToTheMainMenuStartsOnItsFirstEntry) {
-  Run("wait 400\nkey Space\nwait 400\nkey Down Down Esc\nwait 100\nkey Return\nwait 100\n"
+  Run("wait 400\nkey Space\nwait 700\nkey Down Down Esc\nwait 100\nkey Return\nwait 100\n"
       "shot back.png\nkey Esc\nwait 100\nkey Down\nkey Return\n");
   const IndexedImage back = Shot("back.png");
   EXPECT_EQ(HighlightedEntry(back), 1);
@@ -53,6 +52,6 @@ TEST_F(MainMenu, BackToTheMainMenuStartsOnItsFirstEntry) {
 
 TEST_F(MainMenu, TheWelcomeKeyDoesNotReachTheMenu) {
   // Down is two codes: the welcome window takes the first, the menu's opening drops the other.
-  Run("wait 400\nkey Down\nwait 400\nshot menu.png\nkey Esc\nwait 100\nkey Esc\n");
+  Run("wait 400\nkey Down\nwait 700\nshot menu.png\nkey Esc\nwait 100\nkey Esc\n");
   EXPECT_EQ(HighlightedEntry(Shot("menu.png")), 1);
 }

@@ -137,7 +137,8 @@ TEST_F(Pictures, WithoutFadeTheRegistersShowThePictureUntilAWindowSendsPalette) 
   EXPECT_EQ(PaletteBytes(), before);
   EXPECT_EQ(Registers(), PaletteBytes(colours_));
   EXPECT_EQ(ColourTableLoads(), loads + 1);
-  EXPECT_EQ(ProgramMicros(), 0u);
+  // Held for five retraces of 1/70 s, so that pictures shown one after another are seen.
+  EXPECT_EQ(ProgramMicros(), (5u * 1000000 + 69) / 70);
   EXPECT_EQ(Screen(), PicturePixels(1));
 
   DelayFactor = 0;

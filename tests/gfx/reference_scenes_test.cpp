@@ -66,12 +66,12 @@ void TitleAndMainMenu() {
 
 IndexedImage WelcomeWindow() {
   return ShotTakenBy(
-      "wait 400\nshot welcome.png\nkey Space\nwait 400\nkey Esc\nwait 100\nkey Esc\n",
+      "wait 400\nshot welcome.png\nkey Space\nwait 700\nkey Esc\nwait 100\nkey Esc\n",
       TitleAndMainMenu, "welcome.png");
 }
 
 IndexedImage MainMenuOverThePicture() {
-  return ShotTakenBy("wait 400\nkey Space\nwait 400\nshot main.png\nkey Esc\nwait 100\nkey Esc\n",
+  return ShotTakenBy("wait 400\nkey Space\nwait 700\nshot main.png\nkey Esc\nwait 100\nkey Esc\n",
                      TitleAndMainMenu, "main.png");
 }
 
