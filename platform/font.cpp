@@ -216,8 +216,9 @@ inline int Scale(int units, int size) {
   return (units * size + 2) >> 2;
 }
 
+// Sizes beyond any the program uses are held where the arithmetic stays small.
 inline int Size(int size) {
-  return size < 1 ? 1 : size;
+  return size < 1 ? 1 : size > 64 ? 64 : size;
 }
 
 void Stroke(int x1, int y1, int x2, int y2, int colour) {

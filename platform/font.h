@@ -33,6 +33,7 @@ int StrokedTextHeight(int size);
 //   baseline on y + h / 2: the capitals are centred on y, the extra row of an even h lying
 //   below y), 2 top (the capitals' top row lies on y).
 // At size 4, text centred on y keeps all its ink, umlauts and descenders included, within
-// the rows y - 4 to y + 6, the menus' 11-row highlight bar. Sizes below 1 count as 1.
+// the rows y - 4 to y + 6, the menus' 11-row highlight bar. Sizes below 1 count as 1,
+// above 64 as 64.
 void DrawStrokedText(int x, int y, std::string_view text, int size, int horiz, int vert,
                      int colour);
