@@ -11,11 +11,26 @@
 #include <string_view>
 #include <cstdio>
 
+#include "platform/file_faults.h"
 #include "platform/runtime.h"
 
 namespace {
 constexpr int kFileNotFound = 2, kPathNotFound = 3, kAccessDenied = 5;
 constexpr int kReadError = 100, kWriteError = 101, kFileNotOpen = 103;
+
+FileFault fault = FileFault::kNone;
+uint64_t faultBudget = 0;
+
+// How many of count bytes the fault lets through; an exhausted budget stops the program.
+size_t FaultLimit(FileFault kind, size_t count, int error) {
+  if (fault != kind) return count;
+  if (faultBudget == 0) RunTimeError(error);
+  return faultBudget < count ? static_cast<size_t>(faultBudget) : count;
+}
+
+void FaultSpend(FileFault kind, size_t bytes) {
+  if (fault == kind) faultBudget -= bytes;
+}
 
 int DosError(int error) {
   switch (error) {
@@ -80,10 +95,12 @@ size_t FileReadBlock(DosFile& file, void* buffer, size_t count) {
   RequireOpen(file);
   size_t done = 0;
   while (done < count) {
-    const ssize_t got = read(file.handle, static_cast<char*>(buffer) + done, count - done);
+    const size_t want = FaultLimit(FileFault::kReadFails, count - done, kReadError);
+    const ssize_t got = read(file.handle, static_cast<char*>(buffer) + done, want);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) RunTimeError(kReadError);
     if (got == 0) break;
+    FaultSpend(FileFault::kReadFails, static_cast<size_t>(got));
     done += static_cast<size_t>(got);
   }
   return done;
@@ -97,15 +114,18 @@ void FileWrite(DosFile& file, const void* buffer, size_t count) {
   RequireOpen(file);
   size_t done = 0;
   while (done < count) {
-    const ssize_t put = write(file.handle, static_cast<const char*>(buffer) + done, count - done);
+    const size_t want = FaultLimit(FileFault::kDiskFull, count - done, kWriteError);
+    const ssize_t put = write(file.handle, static_cast<const char*>(buffer) + done, want);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) RunTimeError(kWriteError);
+    FaultSpend(FileFault::kDiskFull, static_cast<size_t>(put));
     done += static_cast<size_t>(put);
   }
 }
 
 void FileSeek(DosFile& file, uint32_t offset) {
   RequireOpen(file);
+  FaultSpend(FileFault::kSeekFails, FaultLimit(FileFault::kSeekFails, 1, kReadError));  // one seek
   if (lseek(file.handle, static_cast<off_t>(offset), SEEK_SET) < 0) RunTimeError(kReadError);
 }
 
@@ -136,4 +156,9 @@ void FileErase(const char* name) {
 void FileRename(const char* from, const char* to) {
   if (std::rename(from, to) != 0)
     RunTimeError(errno == ENOENT || errno == ENOTDIR ? MissingError(from) : DosError(errno));
+}
+
+void SetFileFaultForTests(FileFault kind, uint64_t after) {
+  fault = kind;
+  faultBudget = after;
 }
