@@ -17,31 +17,30 @@ int RowRegister(int place) {
   return 29 + place;
 }
 
-// The rows start in the window's own colour and are lit from place 10 up to place 1. The
-// register writes have no wait of their own; one step a display frame (a retrace after each
-// write) makes each place glow up, flash white and settle into its colour as a visible
-// animation instead of a flicker.
+// The register writes have no wait of their own: on a fast machine the whole reveal would be
+// over before the screen showed it. Two steps a display frame (a retrace after every second
+// write) let each place glow up, flash white and settle into its colour in a third to two
+// thirds of a second, about five seconds for the whole table.
+unsigned revealSteps = 0;
+
+void RevealStep(int reg, int red, int green, int blue) {
+  setrgbpalette(reg, red, green, blue);
+  if (++revealSteps % 2 == 0) WaitRetrace();
+}
+
+// The rows start in the window's own colour and are lit from place 10 up to place 1.
 void RevealPlace(int place) {
   const int reg = RowRegister(place);
   if (KeyPressed()) return;
-  for (int red = 15; red <= 20; ++red) {
-    setrgbpalette(reg, red, 20, 20);
-    WaitRetrace();
-  }
+  for (int red = 15; red <= 20; ++red) RevealStep(reg, red, 20, 20);
   if (KeyPressed()) return;
-  for (int level = 20; level <= 60; ++level) {
-    setrgbpalette(reg, level, level, level);
-    WaitRetrace();
-  }
+  for (int level = 20; level <= 60; ++level) RevealStep(reg, level, level, level);
   if (KeyPressed()) return;
-  for (int i = 1; i <= 5 * place; ++i) {
-    setrgbpalette(reg, 60, 60 - i, 10);
-    WaitRetrace();
-  }
+  for (int i = 1; i <= 5 * place; ++i) RevealStep(reg, 60, 60 - i, 10);
 }
 
 // Every place swings between yellow and red, each a little out of step with its neighbours;
-// a pass over all ten places is one display frame.
+// a pass over all ten places is one display frame, a full swing about a second and a half.
 void Pulse() {
   int green[kHighscorePlaces + 1];
   int step[kHighscorePlaces + 1];
@@ -82,6 +81,7 @@ void ShowHallOfFame() {
     WindowText(120, y, 1, colour, std::to_string(HighscoreTable.Scores[place]), 4);
   }
 
+  revealSteps = 0;
   for (int place = kHighscorePlaces; place >= 1; --place) RevealPlace(place);
   Pulse();
   RestoreUnder(kHallSlot);
