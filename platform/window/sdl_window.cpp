@@ -36,6 +36,15 @@ bool WindowOpen(const char* title, std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  // Without a display SDL falls back to drawing into memory, which nobody sees: that is no
+  // display, unless the user asked for it by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!SDL_getenv("SDL_VIDEODRIVER") && driver &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    error = "no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set)";
+    SDL_Quit();
+    return false;
+  }
   int width, height;
   StartSize(width, height);
   window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
