@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/file_faults.h"
 #include "scores/highscore_record.h"
 #include "tests/scores/scores_fixture.h"
 
@@ -158,19 +159,21 @@ TEST_F(HighscoreFileDeathTest, AWriteProtectedFileEndsInTheFatalErrorAndStaysAsI
   EXPECT_FALSE(FileExists("velunor.his.new"));
 }
 
-TEST_F(HighscoreFileDeathTest, AFailedWriteLeavesThePreviousTable) {
+TEST_F(HighscoreFileDeathTest, ADiskFullDuringTheSaveLeavesThePreviousTable) {
   const Bytes file = ImageWithScores({10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
   WriteFileBytes("velunor.his", file);
-  // The new file lands on a full disk.
-  ASSERT_EQ(symlink("/dev/full", "velunor.his.new"), 0);
   SetDefaultHighscores();
-  EXPECT_EXIT(
-      {
-        ConsoleToStandardError();
-        SaveHighscores();
-      },
-      testing::ExitedWithCode(101), "Runtime error 101");
-  EXPECT_EQ(ReadFileBytes("velunor.his"), file);
+  for (const uint64_t written : {0u, 200u, 406u}) {
+    EXPECT_EXIT(
+        {
+          ConsoleToStandardError();
+          SetFileFaultForTests(FileFault::kDiskFull, written);
+          SaveHighscores();
+        },
+        testing::ExitedWithCode(101), "Runtime error 101")
+        << written;
+    EXPECT_EQ(ReadFileBytes("velunor.his"), file) << written;
+  }
 }
 
 TEST_F(HighscoreFileDeathTest, TheEmergencyExitSavesALoadedTableOnly) {
