@@ -25,6 +25,9 @@ struct MoveCase {
   bool ok;
   std::vector<std::string> after;  // empty: exactly as before
 };
+void PrintTo(const MoveCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MoveTest : public GameTest, public testing::WithParamInterface<MoveCase> {};
 
@@ -261,6 +264,9 @@ struct PartialCase {
   const char* name;
   uint8_t boxColumn, boxRow;
 };
+void PrintTo(const PartialCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class PartialRedrawTest : public GameTest, public testing::WithParamInterface<PartialCase> {};
 

@@ -65,6 +65,9 @@ struct SlowCase {
   int lightGrey;    // register 10 at the end
   uint64_t millis;  // at DelayFactor 40
 };
+void PrintTo(const SlowCase& c, std::ostream* out) {
+  *out << "width " << c.width;
+}
 
 class SlowRemovalTest : public GameTest, public testing::WithParamInterface<SlowCase> {};
 

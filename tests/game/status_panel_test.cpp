@@ -11,6 +11,9 @@ struct NumberCase {
   uint8_t digits;
   const char* shown;
 };
+void PrintTo(const NumberCase& c, std::ostream* out) {
+  *out << c.value << " in " << int{c.digits} << " digits";
+}
 
 class NumberTest : public GameTest, public testing::WithParamInterface<NumberCase> {};
 

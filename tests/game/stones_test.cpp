@@ -23,6 +23,9 @@ struct SpawnCase {
   bool blocked;
   std::vector<std::string> after;
 };
+void PrintTo(const SpawnCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SpawnTest : public GameTest, public testing::WithParamInterface<SpawnCase> {};
 
