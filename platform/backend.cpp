@@ -73,6 +73,8 @@ void FireDue(uint64_t now) {
 
 VideoMode ActiveVideoMode() { return videoMode; }
 
+bool ExitRequested() { return signalled != 0; }
+
 // A signal ends the program between two steps of it, never inside a file operation.
 void BackendClockAdvanced(uint64_t now) {
   if (signalled) {

@@ -15,5 +15,7 @@ void BackendWaitForKey();
 bool BackendGraphicsAvailable();
 // Closes the display; called once by ExitProgram.
 void BackendClose();
+// Whether SIGINT or SIGTERM has come and waits for the next clock advance to end the program.
+bool ExitRequested();
 // Runs the emergency-exit hook once and ends with exit code 0 (window closed, SIGINT, SIGTERM).
 [[noreturn]] void EmergencyExit();

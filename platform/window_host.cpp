@@ -168,7 +168,7 @@ void PresentIfDue(uint64_t now) {
 // The Pause key halts the program, as the BIOS did, until another key is pressed; that key
 // is swallowed. Program time stands still meanwhile.
 void Pause(uint64_t now) {
-  for (;;) {
+  while (!ExitRequested()) {
     WindowWaitEvent(100);
     WindowEvent event;
     while (WindowPollEvent(event)) {

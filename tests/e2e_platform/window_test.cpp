@@ -111,7 +111,9 @@ TEST(WindowTest, ShowsTheScreenRepeatsHeldKeysReplaysAndEndsWithExitCodeZeroOnSi
       {.args = {"no_intro"},
        .script = "wait 10000\nshot welcome.png\nwait 4000\nshot end.png\n",
        .env = {{"VELUNOR_VIDEO", "window"}, {"DISPLAY", display.Name()},
-               {"VELUNOR_RECORD", "record.txt"}, {"VELUNOR_SEED", "11"}},
+               {"VELUNOR_RECORD", "record.txt"}, {"VELUNOR_SEED", "11"},
+               {"LSAN_OPTIONS",
+                "suppressions=" VELUNOR_TESTS_DIR "/e2e_platform/system_library_leaks.supp"}},
        .timeoutSeconds = 60,
        .whileRunning = [&](int pid, const std::string& folder) {
          // The welcome window waits for a key: the screen stands still from the shot on.
@@ -120,7 +122,10 @@ TEST(WindowTest, ShowsTheScreenRepeatsHeldKeysReplaysAndEndsWithExitCodeZeroOnSi
          screen = folder + "/screen.ppm";
          std::system((env + "import -window root -depth 8 ppm:" + screen).c_str());
          geometry = Output(env + "xdotool search --name '^VELUNOR$' getwindowgeometry");
-         std::system((env + "xdotool mousemove 512 384 key Return").c_str());
+         // Pause halts the program until the next key, which it swallows.
+         std::system((env + "xdotool mousemove 512 384 key Pause sleep 0.5 key x").c_str());
+         std::this_thread::sleep_for(300ms);
+         std::system((env + "xdotool key Return").c_str());
          std::this_thread::sleep_for(700ms);
          // Held for a second: the repeat is ours, in program time, whatever the desktop's.
          std::system((env + "xdotool keydown Right sleep 1.1 keyup Right").c_str());
@@ -131,6 +136,7 @@ TEST(WindowTest, ShowsTheScreenRepeatsHeldKeysReplaysAndEndsWithExitCodeZeroOnSi
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::string record = run.ReadFile("record.txt");
   EXPECT_NE(record.find("\nkey Return\nwait "), std::string::npos) << record;
+  EXPECT_EQ(record.find("key x"), std::string::npos) << record;
   EXPECT_NE(record.find("\nkey Right\nwait 500\nkey Right\nwait 92\nkey Right\nwait 92\n"),
             std::string::npos)
       << record;
