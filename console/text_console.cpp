@@ -14,7 +14,9 @@ constexpr uint16_t kMonochromeBits = 0x0030;
 // On a monochrome display the colours become grey or bright, so every text stays readable.
 constexpr uint8_t kMonochromeMap[16] = {0, 7, 7, 7, 7, 7, 7, 15, 7, 15, 15, 15, 15, 15, 15, 15};
 
-bool ValidSlot(int slot) { return slot >= 1 && slot <= 6; }
+bool ValidSlot(int slot) {
+  return slot >= 1 && slot <= 6;
+}
 }  // namespace
 
 void InitTextConsole() {
@@ -25,7 +27,9 @@ void InitTextConsole() {
   // TextPage() is the one page the console shows, colour or monochrome.
 }
 
-bool IsColorDisplay() { return (EquipmentList() & kMonochromeBits) != kMonochromeBits; }
+bool IsColorDisplay() {
+  return (EquipmentList() & kMonochromeBits) != kMonochromeBits;
+}
 
 void CursorOn() {
   SetCursorShape(5, 6);

@@ -35,7 +35,9 @@ void OnSignal(int) {
   SetClockAlarm(0);
 }
 
-uint64_t ScriptDue() { return nextEvent < script.events.size() ? script.events[nextEvent].at : kNever; }
+uint64_t ScriptDue() {
+  return nextEvent < script.events.size() ? script.events[nextEvent].at : kNever;
+}
 
 // A signal between the test and the store must not be lost: test again after it.
 void ArmAlarm() {
@@ -71,9 +73,13 @@ void FireDue(uint64_t now) {
 }
 }  // namespace
 
-VideoMode ActiveVideoMode() { return videoMode; }
+VideoMode ActiveVideoMode() {
+  return videoMode;
+}
 
-bool ExitRequested() { return signalled != 0; }
+bool ExitRequested() {
+  return signalled != 0;
+}
 
 // A signal ends the program between two steps of it, never inside a file operation.
 void BackendClockAdvanced(uint64_t now) {
@@ -107,7 +113,9 @@ void BackendWaitForKey() {
   AdvanceMicros(due > now ? due - now : 0);
 }
 
-bool BackendGraphicsAvailable() { return videoMode == VideoMode::kHeadless || windowOpen; }
+bool BackendGraphicsAvailable() {
+  return videoMode == VideoMode::kHeadless || windowOpen;
+}
 
 void BackendClose() {
   if (windowOpen) WindowHostClose();

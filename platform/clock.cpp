@@ -15,9 +15,13 @@ uint64_t now = 0;
 std::atomic<uint64_t> alarmAt{0};
 }  // namespace
 
-void SetClockAlarm(uint64_t at) { alarmAt.store(at, std::memory_order_relaxed); }
+void SetClockAlarm(uint64_t at) {
+  alarmAt.store(at, std::memory_order_relaxed);
+}
 
-uint64_t ProgramMicros() { return now; }
+uint64_t ProgramMicros() {
+  return now;
+}
 
 void AdvanceMicros(uint64_t us) {
   now += us;

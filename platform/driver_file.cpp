@@ -8,9 +8,9 @@
 //   12  N entries of 10 bytes: mode number, width, height, colours (16 bits each), then the
 //       bits of a colour register component (16 bits)
 //   end 4 bytes  sum of all bytes before it
-#include <cstring>
-
 #include "platform/driver_file.h"
+
+#include <cstring>
 
 namespace {
 constexpr char kMagic[8] = {'V', 'L', 'N', 'R', 'B', 'G', 'I', 0x1A};
@@ -20,7 +20,9 @@ void Put16(std::vector<uint8_t>& out, unsigned v) {
   out.push_back(static_cast<uint8_t>(v));
   out.push_back(static_cast<uint8_t>(v >> 8));
 }
-unsigned Get16(const std::vector<uint8_t>& in, size_t at) { return in[at] | in[at + 1] << 8; }
+unsigned Get16(const std::vector<uint8_t>& in, size_t at) {
+  return in[at] | in[at + 1] << 8;
+}
 
 uint32_t Sum(const std::vector<uint8_t>& bytes, size_t count) {
   uint32_t sum = 0;

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <string_view>
-#include <cstdio>
 
 #include "platform/file_faults.h"
 #include "platform/runtime.h"
@@ -34,9 +34,12 @@ void FaultSpend(FileFault kind, size_t bytes) {
 
 int DosError(int error) {
   switch (error) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
-    default: return kAccessDenied;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    default:
+      return kAccessDenied;
   }
 }
 
@@ -56,8 +59,7 @@ int MissingError(const char* name) {
   const auto slash = path.rfind('/');
   if (slash == std::string_view::npos || slash == 0) return kFileNotFound;
   const std::string folder(path.substr(0, slash));
-  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? kFileNotFound
-                                                                    : kPathNotFound;
+  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? kFileNotFound : kPathNotFound;
 }
 
 int OpenWith(DosFile& file, const char* name, int flags) {
@@ -81,7 +83,9 @@ int FileOpenExisting(DosFile& file, const char* name) {
   return OpenWith(file, name, O_RDWR);
 }
 
-int FileOpenRead(DosFile& file, const char* name) { return OpenWith(file, name, O_RDONLY); }
+int FileOpenRead(DosFile& file, const char* name) {
+  return OpenWith(file, name, O_RDONLY);
+}
 
 int FileCreate(DosFile& file, const char* name) {
   if (ReadOnly(name)) {
@@ -149,8 +153,8 @@ void FileFlush(DosFile& file) {
 
 void FileErase(const char* name) {
   if (ReadOnly(name)) RunTimeError(kAccessDenied);
-  if (unlink(name) != 0) RunTimeError(errno == ENOENT || errno == ENOTDIR ? MissingError(name)
-                                                                           : DosError(errno));
+  if (unlink(name) != 0)
+    RunTimeError(errno == ENOENT || errno == ENOTDIR ? MissingError(name) : DosError(errno));
 }
 
 void FileRename(const char* from, const char* to) {

@@ -86,11 +86,17 @@ void closegraph() {
   LeaveGraphicsDisplay();
 }
 
-bool GraphicsOpen() { return graphicsOpen; }
+bool GraphicsOpen() {
+  return graphicsOpen;
+}
 
-int registerbgifont(const void*) { return 2; }
+int registerbgifont(const void*) {
+  return 2;
+}
 
-void settextstyle(int, int, int size) { textSize = size < 1 ? 1 : size; }
+void settextstyle(int, int, int size) {
+  textSize = size < 1 ? 1 : size;
+}
 
 void settextjustify(int horiz, int vert) {
   justifyHorizontal = horiz;
@@ -102,8 +108,12 @@ void outtextxy(int x, int y, std::string_view text) {
   TouchDisplay();
 }
 
-int textwidth(std::string_view text) { return StrokedTextWidth(text, textSize); }
-int textheight(std::string_view) { return StrokedTextHeight(textSize); }
+int textwidth(std::string_view text) {
+  return StrokedTextWidth(text, textSize);
+}
+int textheight(std::string_view) {
+  return StrokedTextHeight(textSize);
+}
 
 void ResetGraphicsForTests() {
   ResetGraphicsMemoryForTests();

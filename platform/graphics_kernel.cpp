@@ -13,35 +13,51 @@ uint64_t tableLoads = 0;
 uint64_t generation = 0;
 int drawColour = 15;
 
-bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+bool OnScreen(int x, int y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
 
 void Plot(int x, int y, uint8_t colour) {
   if (OnScreen(x, y)) screen[y * kScreenWidth + x] = colour;
 }
 
-int RowStride(int width) { return (width + 7) / 8 * 8; }
+int RowStride(int width) {
+  return (width + 7) / 8 * 8;
+}
 }  // namespace
 
-void TouchDisplay() { ++generation; }
+void TouchDisplay() {
+  ++generation;
+}
 
 void ClearScreenMemory() {
   std::memset(screen, 0, sizeof screen);
   ++generation;
 }
 
-void SetDrawColourDefault(int colour) { drawColour = colour & 0xFF; }
+void SetDrawColourDefault(int colour) {
+  drawColour = colour & 0xFF;
+}
 
-void cleardevice() { ClearScreenMemory(); }
+void cleardevice() {
+  ClearScreenMemory();
+}
 
-void setcolor(int colour) { drawColour = colour & 0xFF; }
-int getcolor() { return drawColour; }
+void setcolor(int colour) {
+  drawColour = colour & 0xFF;
+}
+int getcolor() {
+  return drawColour;
+}
 
 void putpixel(int x, int y, int colour) {
   Plot(x, y, static_cast<uint8_t>(colour));
   ++generation;
 }
 
-unsigned getpixel(int x, int y) { return OnScreen(x, y) ? screen[y * kScreenWidth + x] : 0; }
+unsigned getpixel(int x, int y) {
+  return OnScreen(x, y) ? screen[y * kScreenWidth + x] : 0;
+}
 
 void line(int x1, int y1, int x2, int y2) {
   // A line wholly beside the screen draws nothing; skipping it keeps huge coordinates cheap.
@@ -103,11 +119,21 @@ void putimage(int left, int top, const void* buffer, int op) {
       uint8_t& target = screen[y * kScreenWidth + x];
       const uint8_t source = pixels[row * stride + column];
       switch (op) {
-        case 1: target ^= source; break;
-        case 2: target |= source; break;
-        case 3: target &= source; break;
-        case 4: target = static_cast<uint8_t>(~source); break;
-        default: target = source; break;
+        case 1:
+          target ^= source;
+          break;
+        case 2:
+          target |= source;
+          break;
+        case 3:
+          target &= source;
+          break;
+        case 4:
+          target = static_cast<uint8_t>(~source);
+          break;
+        default:
+          target = source;
+          break;
       }
     }
   }
@@ -132,10 +158,18 @@ void LoadColourRegisters(const uint8_t table[768]) {
   ++tableLoads;
 }
 
-const uint8_t* Framebuffer() { return screen; }
-const uint8_t* ColourRegisters() { return registers; }
-uint64_t ColourTableLoads() { return tableLoads; }
-uint64_t DisplayGeneration() { return generation; }
+const uint8_t* Framebuffer() {
+  return screen;
+}
+const uint8_t* ColourRegisters() {
+  return registers;
+}
+uint64_t ColourTableLoads() {
+  return tableLoads;
+}
+uint64_t DisplayGeneration() {
+  return generation;
+}
 
 void ResetGraphicsMemoryForTests() {
   std::memset(screen, 0, sizeof screen);

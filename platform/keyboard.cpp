@@ -24,10 +24,16 @@ bool PushKeystroke(uint8_t character, uint8_t scan) {
   return true;
 }
 
-bool PushExtendedKey(uint8_t scan) { return PushKeystroke(0, scan); }
-bool PushCharacter(uint8_t character) { return PushKeystroke(character, 0); }
+bool PushExtendedKey(uint8_t scan) {
+  return PushKeystroke(0, scan);
+}
+bool PushCharacter(uint8_t character) {
+  return PushKeystroke(character, 0);
+}
 
-bool KeyWaiting() { return scanPending || count > 0; }
+bool KeyWaiting() {
+  return scanPending || count > 0;
+}
 
 bool KeyPressed() {
   AdvanceMicros(kPollMicros);

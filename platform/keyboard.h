@@ -7,9 +7,20 @@ constexpr int kKeyboardCapacity = 15;
 
 // Scan codes of extended keys.
 enum : uint8_t {
-  kScanF1 = 59, kScanF10 = 68, kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75,
-  kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanIns = 82, kScanDel = 83,
-  kScanF11 = 133, kScanF12 = 134
+  kScanF1 = 59,
+  kScanF10 = 68,
+  kScanHome = 71,
+  kScanUp = 72,
+  kScanPgUp = 73,
+  kScanLeft = 75,
+  kScanRight = 77,
+  kScanEnd = 79,
+  kScanDown = 80,
+  kScanPgDn = 81,
+  kScanIns = 82,
+  kScanDel = 83,
+  kScanF11 = 133,
+  kScanF12 = 134
 };
 enum : uint8_t { kKeyBackspace = 8, kKeyTab = 9, kKeyReturn = 13, kKeyEsc = 27 };
 

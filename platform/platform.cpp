@@ -47,7 +47,9 @@ void PlatformInit(int argc, char** argv) {
   StartBackend(mode, script, true, record && *record ? record : nullptr);
 }
 
-int ArgumentCount() { return static_cast<int>(arguments.size()); }
+int ArgumentCount() {
+  return static_cast<int>(arguments.size());
+}
 
 const char* Argument(int index) {
   if (index < 1 || index > ArgumentCount()) return "";

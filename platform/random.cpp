@@ -15,7 +15,9 @@ uint64_t Next() {
 }
 }  // namespace
 
-void SeedRandom(uint64_t seed) { state = seed; }
+void SeedRandom(uint64_t seed) {
+  state = seed;
+}
 
 // VELUNOR_SEED makes a run repeatable; otherwise the time of day seeds it, as in DOS.
 void Randomize() {
@@ -23,8 +25,7 @@ void Randomize() {
     SeedRandom(std::strtoull(seed, nullptr, 10));
     return;
   }
-  SeedRandom(static_cast<uint64_t>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  SeedRandom(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 uint32_t Random(uint32_t n) {

@@ -29,7 +29,9 @@ void RunTimeError(int code) {
   ExitProgram(code);
 }
 
-void SetEmergencyExitHook(void (*hook)()) { emergencyHook = hook; }
+void SetEmergencyExitHook(void (*hook)()) {
+  emergencyHook = hook;
+}
 
 void EmergencyExit() {
   // The hook may itself fail (a disk error while saving): it runs only once either way.

@@ -12,7 +12,7 @@
 #include "platform/text_mode.h"
 
 namespace {
-constexpr uint8_t kDefaultAttribute = 7;  // light grey on black
+constexpr uint8_t kDefaultAttribute = 7;       // light grey on black
 constexpr uint16_t kColourEquipment = 0x0020;  // 80 x 25 colour display in bits 4 and 5
 
 uint8_t page[kTextPageBytes];
@@ -23,7 +23,9 @@ bool breakCheck = true;
 bool showingGraphics = false;
 uint16_t equipment = kColourEquipment;
 
-uint8_t* Cell(int c, int r) { return page + ((r - 1) * kTextColumns + (c - 1)) * 2; }
+uint8_t* Cell(int c, int r) {
+  return page + ((r - 1) * kTextColumns + (c - 1)) * 2;
+}
 
 void BlankRows(int first, int last, uint8_t attr) {
   for (int r = first; r <= last; ++r)
@@ -58,13 +60,19 @@ void EndLine() {
 
 void PutCharacter(uint8_t ch) {
   switch (ch) {
-    case 7: return;  // the bell: no sound
+    case 7:
+      return;  // the bell: no sound
     case 8:
       if (column > 1) --column;
       return;
-    case 10: EndLine(); return;
-    case 13: column = 1; return;
-    default: break;
+    case 10:
+      EndLine();
+      return;
+    case 13:
+      column = 1;
+      return;
+    default:
+      break;
   }
   Cell(column, row)[0] = ch;
   Cell(column, row)[1] = attribute;
@@ -89,8 +97,12 @@ void TextGotoXY(int c, int r) {
   TouchDisplay();
 }
 
-int TextWhereX() { return column; }
-int TextWhereY() { return row; }
+int TextWhereX() {
+  return column;
+}
+int TextWhereY() {
+  return row;
+}
 
 void TextColor(int colour) {
   attribute = static_cast<uint8_t>((attribute & 0x70) | (colour & 0x0F) | (colour > 15 ? 0x80 : 0));
@@ -108,9 +120,13 @@ void TextWriteLn(std::string_view text) {
   TouchDisplay();
 }
 
-void TextWriteNumber(long value) { TextWrite(std::to_string(value)); }
+void TextWriteNumber(long value) {
+  TextWrite(std::to_string(value));
+}
 
-uint8_t* TextPage() { return page; }
+uint8_t* TextPage() {
+  return page;
+}
 
 void SetCursorShape(uint8_t start, uint8_t end) {
   cursorStart = start, cursorEnd = end;
@@ -118,15 +134,29 @@ void SetCursorShape(uint8_t start, uint8_t end) {
 }
 
 // Bit 5 of the start line switches the cursor off, as on the VGA.
-bool CursorVisible() { return (cursorStart & 0x20) == 0; }
-uint8_t CursorStartLine() { return cursorStart; }
-uint8_t CursorEndLine() { return cursorEnd; }
+bool CursorVisible() {
+  return (cursorStart & 0x20) == 0;
+}
+uint8_t CursorStartLine() {
+  return cursorStart;
+}
+uint8_t CursorEndLine() {
+  return cursorEnd;
+}
 
-uint16_t EquipmentList() { return equipment; }
-void SetEquipmentListForTests(uint16_t value) { equipment = value; }
+uint16_t EquipmentList() {
+  return equipment;
+}
+void SetEquipmentListForTests(uint16_t value) {
+  equipment = value;
+}
 
-void SetBreakCheck(bool on) { breakCheck = on; }
-bool BreakCheck() { return breakCheck; }
+void SetBreakCheck(bool on) {
+  breakCheck = on;
+}
+bool BreakCheck() {
+  return breakCheck;
+}
 
 void EnterGraphicsDisplay() {
   showingGraphics = true;
@@ -140,8 +170,12 @@ void LeaveGraphicsDisplay() {
   TouchDisplay();
 }
 
-bool ShowingGraphics() { return showingGraphics; }
-void ResetDisplayModeForTests() { showingGraphics = false; }
+bool ShowingGraphics() {
+  return showingGraphics;
+}
+void ResetDisplayModeForTests() {
+  showingGraphics = false;
+}
 
 void ResetTextConsoleForTests() {
   attribute = kDefaultAttribute;

@@ -8,11 +8,11 @@ constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 constexpr int kTextPageBytes = kTextColumns * kTextRows * 2;
 
-void TextClear();                       // blanks in the current attribute, cursor to 1, 1
-void TextGotoXY(int column, int row);   // both from 1
+void TextClear();                      // blanks in the current attribute, cursor to 1, 1
+void TextGotoXY(int column, int row);  // both from 1
 int TextWhereX();
 int TextWhereY();
-void TextColor(int colour);             // 0..15; above 15 also blinks
+void TextColor(int colour);  // 0..15; above 15 also blinks
 void TextWrite(std::string_view text);
 void TextWriteLn(std::string_view text = {});
 void TextWriteNumber(long value);

@@ -4,10 +4,10 @@
 #include "platform/graphics_state.h"
 
 namespace {
-constexpr uint8_t kTextColours[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+constexpr uint8_t kTextColours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                         {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                         {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                         {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 constexpr uint8_t kGreys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
 // Each ring walks blue, magenta, red, yellow, green, cyan back to blue through five levels.
 constexpr uint8_t kRingLevels[9][5] = {
@@ -29,12 +29,24 @@ void DefaultVgaPalette(uint8_t table[768]) {
       const int sextant = step / 4, k = step % 4;
       int red, green, blue;
       switch (sextant) {
-        case 0: red = k, green = 0, blue = 4; break;      // blue to magenta
-        case 1: red = 4, green = 0, blue = 4 - k; break;  // magenta to red
-        case 2: red = 4, green = k, blue = 0; break;      // red to yellow
-        case 3: red = 4 - k, green = 4, blue = 0; break;  // yellow to green
-        case 4: red = 0, green = 4, blue = k; break;      // green to cyan
-        default: red = 0, green = 4 - k, blue = 4; break; // cyan to blue
+        case 0:
+          red = k, green = 0, blue = 4;
+          break;  // blue to magenta
+        case 1:
+          red = 4, green = 0, blue = 4 - k;
+          break;  // magenta to red
+        case 2:
+          red = 4, green = k, blue = 0;
+          break;  // red to yellow
+        case 3:
+          red = 4 - k, green = 4, blue = 0;
+          break;  // yellow to green
+        case 4:
+          red = 0, green = 4, blue = k;
+          break;  // green to cyan
+        default:
+          red = 0, green = 4 - k, blue = 4;
+          break;  // cyan to blue
       }
       uint8_t* entry = table + 3 * (32 + ring * 24 + step);
       entry[0] = v[red], entry[1] = v[green], entry[2] = v[blue];

@@ -27,13 +27,13 @@
 #include "platform/window/window_system.h"
 
 namespace {
-constexpr uint64_t kServiceEvery = 1000;     // program microseconds between two services
-constexpr int64_t kSleepWhenAhead = 8000;    // sleep once the program is this far ahead
-constexpr int64_t kMaxBehind = 100000;       // further behind real time is forgiven
-constexpr int64_t kLongestNap = 20000;       // wake at least this often while sleeping
-constexpr int64_t kPumpEvery = 5000;         // real microseconds between two event pumps
-constexpr uint64_t kRepeatDelay = 500000;    // the BIOS typematic: 500 ms, then
-constexpr uint64_t kRepeatEvery = 92000;     // about 10.9 keys a second
+constexpr uint64_t kServiceEvery = 1000;   // program microseconds between two services
+constexpr int64_t kSleepWhenAhead = 8000;  // sleep once the program is this far ahead
+constexpr int64_t kMaxBehind = 100000;     // further behind real time is forgiven
+constexpr int64_t kLongestNap = 20000;     // wake at least this often while sleeping
+constexpr int64_t kPumpEvery = 5000;       // real microseconds between two event pumps
+constexpr uint64_t kRepeatDelay = 500000;  // the BIOS typematic: 500 ms, then
+constexpr uint64_t kRepeatEvery = 92000;   // about 10.9 keys a second
 // The VGA blinks the cursor every 8 and blinking characters every 16 frames of 70 Hz.
 constexpr uint64_t kCursorPhase = 8 * 1000000 / 70;
 constexpr uint64_t kBlinkPhase = 16 * 1000000 / 70;
@@ -68,7 +68,7 @@ struct Shown {
   int column = 0, row = 0, cursorStart = 0, cursorEnd = 0;
   bool cursorOn = false, blinkOn = false;
 } shown;
-std::vector<uint8_t> textPixels(kTextPixelWidth * kTextPixelHeight);
+std::vector<uint8_t> textPixels(kTextPixelWidth* kTextPixelHeight);
 
 int64_t RealMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -76,14 +76,18 @@ int64_t RealMicros() {
       .count();
 }
 
-uint64_t NextMillisecond(uint64_t now) { return (now / 1000 + 1) * 1000; }
+uint64_t NextMillisecond(uint64_t now) {
+  return (now / 1000 + 1) * 1000;
+}
 
 void Deliver(uint64_t at, ScriptKey key) {
   PushKeystroke(key.character, key.scan);
   RecordKeystroke(at, key);
 }
 
-void Schedule(uint64_t at, ScriptKey key) { pending.push_back({at, key}); }
+void Schedule(uint64_t at, ScriptKey key) {
+  pending.push_back({at, key});
+}
 
 void Press(uint64_t now, const WindowEvent& event) {
   held = {};
@@ -128,11 +132,11 @@ bool NeedsFrame(uint64_t now) {
   const bool blinkOn = (now / kBlinkPhase) % 2 == 0;
   bool blinking = false;
   for (int i = 1; i < kTextPageBytes && !blinking; i += 2) blinking = TextPage()[i] & 0x80;
-  return std::memcmp(shown.page, TextPage(), kTextPageBytes) != 0 ||
-         cursorOn != shown.cursorOn || (blinking && blinkOn != shown.blinkOn) ||
-         (cursorOn && (TextWhereX() != shown.column || TextWhereY() != shown.row ||
-                       CursorStartLine() != shown.cursorStart ||
-                       CursorEndLine() != shown.cursorEnd));
+  return std::memcmp(shown.page, TextPage(), kTextPageBytes) != 0 || cursorOn != shown.cursorOn ||
+         (blinking && blinkOn != shown.blinkOn) ||
+         (cursorOn &&
+          (TextWhereX() != shown.column || TextWhereY() != shown.row ||
+           CursorStartLine() != shown.cursorStart || CursorEndLine() != shown.cursorEnd));
 }
 
 void Present(uint64_t now) {
@@ -141,7 +145,8 @@ void Present(uint64_t now) {
   shown.generation = DisplayGeneration();
   if (shown.graphics) {
     const uint8_t* registers = ColourRegisters();
-    for (int i = 0; i < 768; ++i) rgb[i] = static_cast<uint8_t>(registers[i] * 4 + registers[i] / 16);
+    for (int i = 0; i < 768; ++i)
+      rgb[i] = static_cast<uint8_t>(registers[i] * 4 + registers[i] / 16);
     WindowPresent(Framebuffer(), kScreenWidth, kScreenHeight, rgb);
   } else {
     shown.cursorOn = CursorVisible() && (now / kCursorPhase) % 2 == 0;
@@ -189,15 +194,25 @@ void Pump(uint64_t now) {
   WindowEvent event;
   while (WindowPollEvent(event)) {
     switch (event.kind) {
-      case WindowEvent::kQuit: EmergencyExit();
-      case WindowEvent::kRedraw: redrawWanted = true; break;
-      case WindowEvent::kKeyDown: Press(now, event); break;
+      case WindowEvent::kQuit:
+        EmergencyExit();
+      case WindowEvent::kRedraw:
+        redrawWanted = true;
+        break;
+      case WindowEvent::kKeyDown:
+        Press(now, event);
+        break;
       case WindowEvent::kKeyUp:
         if (held.active && held.keyId == event.keyId) held.active = false;
         break;
-      case WindowEvent::kText: Type(now, event.text); break;
-      case WindowEvent::kPause: Pause(now); break;
-      default: break;
+      case WindowEvent::kText:
+        Type(now, event.text);
+        break;
+      case WindowEvent::kPause:
+        Pause(now);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -251,4 +266,6 @@ uint64_t WindowHostService(uint64_t now) {
   return next;
 }
 
-void WindowHostClose() { WindowClose(); }
+void WindowHostClose() {
+  WindowClose();
+}

@@ -8,7 +8,9 @@
 namespace {
 // The driver offers its one mode whatever the machine: the detection routine only has to
 // name it.
-int DetectVelunorMode() { return 0; }
+int DetectVelunorMode() {
+  return 0;
+}
 }  // namespace
 
 void StartGraphics() {

@@ -15,15 +15,16 @@ void FitAspect(int width, int height, int& x, int& y, int& w, int& h) {
   y = (height - h) / 2;
 }
 
-void ScaleIndexed(const uint8_t* source, int sourceWidth, int sourceHeight,
-                  const uint32_t lut[256], uint32_t border, const ScaleTarget& target) {
+void ScaleIndexed(const uint8_t* source, int sourceWidth, int sourceHeight, const uint32_t lut[256],
+                  uint32_t border, const ScaleTarget& target) {
   int ax, ay, aw, ah;
   FitAspect(target.width, target.height, ax, ay, aw, ah);
   // Nearest pixel, sampled at the centre of each target pixel, so every source pixel gets a
   // whole number of target pixels: crisp, at worst one pixel wider than its neighbour.
   static std::vector<int> columns;
   columns.resize(std::max(aw, 0));
-  for (int x = 0; x < aw; ++x) columns[x] = static_cast<int>((2LL * x + 1) * sourceWidth / (2LL * aw));
+  for (int x = 0; x < aw; ++x)
+    columns[x] = static_cast<int>((2LL * x + 1) * sourceWidth / (2LL * aw));
   for (int y = 0; y < target.height; ++y) {
     uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
     if (y < ay || y >= ay + ah) {

@@ -12,5 +12,5 @@ struct ScaleTarget {
 void FitAspect(int width, int height, int& x, int& y, int& w, int& h);
 // Draws the indexed picture into the 4:3 area of the target through lut (256 surface colours)
 // and fills the borders with border.
-void ScaleIndexed(const uint8_t* source, int sourceWidth, int sourceHeight,
-                  const uint32_t lut[256], uint32_t border, const ScaleTarget& target);
+void ScaleIndexed(const uint8_t* source, int sourceWidth, int sourceHeight, const uint32_t lut[256],
+                  uint32_t border, const ScaleTarget& target);

@@ -15,11 +15,11 @@ constexpr Extended kExtended[] = {
     {SDL_SCANCODE_F9, 67},     {SDL_SCANCODE_F10, 68},      {SDL_SCANCODE_F11, 133},
     {SDL_SCANCODE_F12, 134}};
 // The keypad's second meaning while Num Lock is off.
-constexpr Extended kKeypad[] = {
-    {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_4, 75},
-    {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_1, 79},
-    {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
-    {SDL_SCANCODE_KP_PERIOD, 83}};
+constexpr Extended kKeypad[] = {{SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_2, 80},
+                                {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_6, 77},
+                                {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_1, 79},
+                                {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_3, 81},
+                                {SDL_SCANCODE_KP_0, 82}, {SDL_SCANCODE_KP_PERIOD, 83}};
 }  // namespace
 
 bool TranslateKeyDown(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod, WindowEvent& event) {
@@ -36,11 +36,20 @@ bool TranslateKeyDown(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod, Window
       }
   switch (scancode) {
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: event.character = 13, event.scan = 28; return true;
-    case SDL_SCANCODE_ESCAPE: event.character = 27, event.scan = 1; return true;
-    case SDL_SCANCODE_BACKSPACE: event.character = 8, event.scan = 14; return true;
-    case SDL_SCANCODE_TAB: event.character = 9, event.scan = 15; return true;
-    default: break;
+    case SDL_SCANCODE_KP_ENTER:
+      event.character = 13, event.scan = 28;
+      return true;
+    case SDL_SCANCODE_ESCAPE:
+      event.character = 27, event.scan = 1;
+      return true;
+    case SDL_SCANCODE_BACKSPACE:
+      event.character = 8, event.scan = 14;
+      return true;
+    case SDL_SCANCODE_TAB:
+      event.character = 9, event.scan = 15;
+      return true;
+    default:
+      break;
   }
   // Keys with a character: it comes from text input, in the desktop's keyboard layout. A
   // key held with Ctrl or Alt gives no text, and the game has no use for it.

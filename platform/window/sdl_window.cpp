@@ -124,9 +124,9 @@ void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t r
   for (int i = 0; i < 256; ++i)
     lut[i] = SDL_MapRGB(surface->format, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  ScaleIndexed(pixels, width, height, lut, SDL_MapRGB(surface->format, 0, 0, 0),
-               {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
-                surface->pitch / 4});
+  ScaleIndexed(
+      pixels, width, height, lut, SDL_MapRGB(surface->format, 0, 0, 0),
+      {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4});
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateWindowSurface(window);
 }

@@ -21,7 +21,8 @@ class TextConsoleTest : public testing::Test {
   }
   static std::string Row(int row) {
     std::string text;
-    for (int c = 0; c < kTextColumns; ++c) text += static_cast<char>(TextPage()[((row - 1) * 80 + c) * 2]);
+    for (int c = 0; c < kTextColumns; ++c)
+      text += static_cast<char>(TextPage()[((row - 1) * 80 + c) * 2]);
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   static uint8_t Attribute(int column, int row) {

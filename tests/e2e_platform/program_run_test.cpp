@@ -51,9 +51,9 @@ TEST(ProgramRunTest, RunEndsSixtySecondsAfterTheScript) {
 
 namespace {
 TEST(ProgramRunTest, WindowWithoutDisplayIsTheGraphicsModeFatalError) {
-  const VelunorRun run = RunVelunor(
-      {.env = {{"VELUNOR_VIDEO", "window"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
-       .timeoutSeconds = 30});
+  const VelunorRun run =
+      RunVelunor({.env = {{"VELUNOR_VIDEO", "window"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+                  .timeoutSeconds = 30});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(Contains(run.out, "Grund : Grafikmodus MCGA nicht einschaltbar\n")) << run.out;
   EXPECT_TRUE(Contains(run.err, "velunor: no window: ")) << run.err;

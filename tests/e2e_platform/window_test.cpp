@@ -29,8 +29,10 @@ bool Exists(const std::string& path) {
 bool WaitFor(const std::string& path, std::chrono::seconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!Exists(path))
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    else std::this_thread::sleep_for(20ms);
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    else
+      std::this_thread::sleep_for(20ms);
   return true;
 }
 
@@ -94,7 +96,8 @@ bool ReadPpm(const std::string& path, Rgb& image) {
   in.get();
   if (magic != "P6" || max != 255) return false;
   image.bytes.resize(static_cast<size_t>(image.width) * image.height * 3);
-  in.read(reinterpret_cast<char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
+  in.read(reinterpret_cast<char*>(image.bytes.data()),
+          static_cast<std::streamsize>(image.bytes.size()));
   return static_cast<bool>(in);
 }
 
@@ -110,8 +113,10 @@ TEST(WindowTest, ShowsTheScreenRepeatsHeldKeysReplaysAndEndsWithExitCodeZeroOnSi
   const VelunorRun run = RunVelunor(
       {.args = {"no_intro"},
        .script = "wait 10000\nshot welcome.png\nwait 4000\nshot end.png\n",
-       .env = {{"VELUNOR_VIDEO", "window"}, {"DISPLAY", display.Name()},
-               {"VELUNOR_RECORD", "record.txt"}, {"VELUNOR_SEED", "11"},
+       .env = {{"VELUNOR_VIDEO", "window"},
+               {"DISPLAY", display.Name()},
+               {"VELUNOR_RECORD", "record.txt"},
+               {"VELUNOR_SEED", "11"},
                {"LSAN_OPTIONS",
                 "suppressions=" VELUNOR_TESTS_DIR "/e2e_platform/system_library_leaks.supp"}},
        .timeoutSeconds = 60,
@@ -147,10 +152,10 @@ TEST(WindowTest, ShowsTheScreenRepeatsHeldKeysReplaysAndEndsWithExitCodeZeroOnSi
   for (std::string line; std::getline(lines, line);)
     if (line.rfind("wait ", 0) == 0) recorded += std::stoi(line.substr(5));
   ASSERT_LT(recorded, 14000) << record;
-  const VelunorRun replay =
-      RunVelunor({.args = {"no_intro"},
-                  .script = record + "wait " + std::to_string(14000 - recorded) + "\nshot end.png\n",
-                  .env = {{"VELUNOR_SEED", "11"}}});
+  const VelunorRun replay = RunVelunor(
+      {.args = {"no_intro"},
+       .script = record + "wait " + std::to_string(14000 - recorded) + "\nshot end.png\n",
+       .env = {{"VELUNOR_SEED", "11"}}});
   EXPECT_EQ(replay.exitCode, 3);
   IndexedImage windowEnd, replayEnd;
   ASSERT_TRUE(ReadIndexedPng(run.Path("end.png"), windowEnd));
@@ -179,8 +184,8 @@ TEST(WindowTest, ShowsTheScreenRepeatsHeldKeysReplaysAndEndsWithExitCodeZeroOnSi
       for (int c = 0; c < 3; ++c)
         if (seen[c] != expected[c] * 4 + expected[c] / 16) {
           if (differing++ < 3)
-            ADD_FAILURE() << "window pixel " << wx << "," << wy << " shows " << int(seen[0])
-                          << "," << int(seen[1]) << "," << int(seen[2]) << " for index "
+            ADD_FAILURE() << "window pixel " << wx << "," << wy << " shows " << int(seen[0]) << ","
+                          << int(seen[1]) << "," << int(seen[2]) << " for index "
                           << int(shot.pixels[sy * 320 + sx]);
           break;
         }

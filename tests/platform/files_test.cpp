@@ -1,10 +1,10 @@
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
-
-#include "platform/files.h"
 
 namespace {
 void MakeFile(const char* name, const std::string& contents, mode_t mode = 0644) {

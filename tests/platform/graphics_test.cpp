@@ -1,9 +1,10 @@
+#include "platform/graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/driver_file.h"
-#include "platform/graphics.h"
 
 namespace {
 class GraphicsTest : public testing::Test {

@@ -1,23 +1,24 @@
+#include "platform/input_script.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/input_script.h"
 
 namespace {
 TEST(InputScriptTest, CommandsBecomeTimedKeystrokesAndShots) {
   InputScript script;
   std::string error;
-  ASSERT_TRUE(ParseInputScript("# a comment\n"
-                               "key Up Return a ä\n"
-                               "\n"
-                               "wait 250   # trailing comment\r\n"
-                               "code 0 72 27 0\n"
-                               "type Größe #1\n"
-                               "wait 1000\n"
-                               "shot screen.png\n"
-                               "wait 40\n",
-                               script, error))
+  ASSERT_TRUE(
+      ParseInputScript("# a comment\n"
+                       "key Up Return a ä\n"
+                       "\n"
+                       "wait 250   # trailing comment\r\n"
+                       "code 0 72 27 0\n"
+                       "type Größe #1\n"
+                       "wait 1000\n"
+                       "shot screen.png\n"
+                       "wait 40\n",
+                       script, error))
       << error;
   ASSERT_EQ(script.events.size(), 4u);
   const auto keys = [&](size_t i) {
@@ -64,8 +65,8 @@ TEST(InputScriptTest, FaultsNameTheirLine) {
 }
 
 TEST(InputScriptTest, RecordedCommandsReadBackAsTheSameKeys) {
-  const ScriptKey keys[] = {{0, 72}, {0, 133}, {13, 28}, {27, 1}, {' ', 57}, {'a', 0},
-                            {'#', 0}, {132, 0}, {0, 99}, {8, 14}, {9, 15}};
+  const ScriptKey keys[] = {{0, 72},  {0, 133}, {13, 28}, {27, 1}, {' ', 57}, {'a', 0},
+                            {'#', 0}, {132, 0}, {0, 99},  {8, 14}, {9, 15}};
   for (const ScriptKey key : keys) {
     InputScript script;
     std::string error;

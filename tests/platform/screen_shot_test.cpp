@@ -53,8 +53,8 @@ TEST_F(ScreenShotTest, TextFileHasTwentyFiveUtf8Lines) {
   std::ifstream in("page.txt", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), "Überprüfe Parameter   : Keine Parameter\n\n         «ß»\n" +
-                            std::string(22, '\n'));
+  EXPECT_EQ(text.str(),
+            "Überprüfe Parameter   : Keine Parameter\n\n         «ß»\n" + std::string(22, '\n'));
 }
 
 TEST_F(ScreenShotTest, GraphicsPngKeepsPixelsAndWidensTheRegisters) {

@@ -45,9 +45,13 @@ std::vector<std::string> Environment(const VelunorOptions& options, const fs::pa
 }
 }  // namespace
 
-std::string VelunorProgram() { return GameDir() + "/velunor"; }
+std::string VelunorProgram() {
+  return GameDir() + "/velunor";
+}
 
-std::string VelunorRun::ReadFile(const std::string& name) const { return Slurp(Path(name)); }
+std::string VelunorRun::ReadFile(const std::string& name) const {
+  return Slurp(Path(name));
+}
 
 VelunorRun RunVelunor(const VelunorOptions& options) {
   VelunorRun run;

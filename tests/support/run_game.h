@@ -19,7 +19,7 @@
 
 struct VelunorOptions {
   std::vector<std::string> args{};  // the command line, e.g. {"no_intro", "10"}
-  std::string script{};           // input script text; empty runs without VELUNOR_INPUT
+  std::string script{};             // input script text; empty runs without VELUNOR_INPUT
   // Extra environment, e.g. {"VELUNOR_SEED", "7"}; {"VELUNOR_VIDEO", "window"} and DISPLAY
   // for a real window. Other VELUNOR_ variables of the test's own environment are removed.
   std::vector<std::pair<std::string, std::string>> env{};
