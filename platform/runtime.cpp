@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/text_mode.h"
 #include "platform/textconsole.h"
 
 namespace {
@@ -17,6 +18,7 @@ bool ending = false;
 void ExitProgram(int code) {
   if (!ending) {
     ending = true;
+    FlushConsoleMirror();
     BackendClose();
   }
   std::fflush(stdout);

@@ -7,3 +7,5 @@ void EnterGraphicsDisplay();
 void LeaveGraphicsDisplay();
 bool ShowingGraphics();
 void ResetDisplayModeForTests();
+// Writes out a text that filled rows without its line being ended (at the end of the program).
+void FlushConsoleMirror();

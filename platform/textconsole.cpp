@@ -32,16 +32,31 @@ void BlankRows(int first, int last, uint8_t attr) {
     for (int c = 1; c <= kTextColumns; ++c) Cell(c, r)[0] = ' ', Cell(c, r)[1] = attr;
 }
 
-void MirrorRow(int r) {
+std::string RowText(int r) {
   std::string text;
   for (int c = 1; c <= kTextColumns; ++c) {
     const char ch = static_cast<char>(Cell(c, r)[0]);
     text += ch == '\0' ? ' ' : ch;
   }
+  return text;
+}
+
+// Rows that a long text filled to the end wait here, so the terminal gets the text as the
+// one line the program wrote, not cut at column 80.
+std::string wrapped;
+
+void Mirror(std::string text) {
+  text = wrapped + text;
+  wrapped.clear();
   text.erase(text.find_last_not_of(' ') + 1);
   const std::string utf8 = Utf8FromCp437(text) + "\n";
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
+}
+
+// A wrapped text that the program leaves without ending its line still goes out.
+void FlushWrapped() {
+  if (!wrapped.empty()) Mirror({});
 }
 
 void LineFeed() {
@@ -54,7 +69,12 @@ void LineFeed() {
 }
 
 void EndLine() {
-  MirrorRow(row);
+  Mirror(RowText(row));
+  LineFeed();
+}
+
+void WrapLine() {
+  wrapped += RowText(row);
   LineFeed();
 }
 
@@ -78,7 +98,7 @@ void PutCharacter(uint8_t ch) {
   Cell(column, row)[1] = attribute;
   if (++column > kTextColumns) {
     column = 1;
-    EndLine();
+    WrapLine();
   }
 }
 // The page starts blank in light grey, as the BIOS leaves it.
@@ -86,6 +106,7 @@ const bool pageBlanked = (BlankRows(1, kTextRows, kDefaultAttribute), true);
 }  // namespace
 
 void TextClear() {
+  FlushWrapped();
   BlankRows(1, kTextRows, attribute);
   column = row = 1;
   TouchDisplay();
@@ -93,6 +114,7 @@ void TextClear() {
 
 void TextGotoXY(int c, int r) {
   if (c < 1 || c > kTextColumns || r < 1 || r > kTextRows) return;  // as CRT: ignored
+  FlushWrapped();
   column = c, row = r;
   TouchDisplay();
 }
@@ -163,8 +185,13 @@ void EnterGraphicsDisplay() {
   TouchDisplay();
 }
 
+void FlushConsoleMirror() {
+  FlushWrapped();
+}
+
 void LeaveGraphicsDisplay() {
   showingGraphics = false;
+  FlushWrapped();
   BlankRows(1, kTextRows, kDefaultAttribute);
   column = row = 1;
   TouchDisplay();

@@ -66,7 +66,8 @@ TEST_F(TextConsoleTest, EndedLinesAreMirroredToStandardOutputAsUtf8) {
   TextWrite(Cp437("Größe"));
   TextWriteLn(Cp437(" ß"));
   TextGotoXY(1, 1);
-  TextWriteLn("X");  // the whole row goes out, trailing blanks removed
+  TextWriteLn("X");                   // the whole row goes out, trailing blanks removed
+  TextWriteLn(std::string(85, 'w'));  // one line for the terminal, though it wraps
   std::fflush(stdout);
   dup2(saved, 1);
   close(saved);
@@ -74,7 +75,7 @@ TEST_F(TextConsoleTest, EndedLinesAreMirroredToStandardOutputAsUtf8) {
   char buffer[256] = {};
   std::fread(buffer, 1, sizeof buffer - 1, capture);
   std::fclose(capture);
-  EXPECT_EQ(std::string(buffer), "Größe ß\nXröße ß\n");
+  EXPECT_EQ(std::string(buffer), "Größe ß\nXröße ß\n" + std::string(85, 'w') + "\n");
 }
 
 TEST_F(TextConsoleTest, SavedSlotComesBackAfterTheGraphicsMode) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/resource_regions.h"
+#include "shell/fatal_error.h"
 #include "shell/globals.h"
 #include "shell/run_sequence.h"
 
@@ -73,5 +75,17 @@ TEST_F(InitGameDataTest, ShortFileFillsWhatItHasAndLeavesTheRest) {
                          file.begin() + kCellImagesOffset + kCellImageBytes));
   EXPECT_EQ(cellImages[1][20], 0xAA);
   EXPECT_EQ(cellImages[6][61], 0xAA);
+}
+}  // namespace
+
+namespace {
+TEST(FatalErrorTest, LongReasonIsPrintedWhole) {
+  PlatformInitHeadlessForTests();
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);  // the console's mirror, where the death test can see it
+        FatalError(std::string(255, 'x'));
+      },
+      testing::ExitedWithCode(0), "\nGrund : x{255}\nZur Fehlerbehebung");
 }
 }  // namespace
