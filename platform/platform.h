@@ -8,5 +8,7 @@ int ArgumentCount();                 // without the program name
 const char* Argument(int index);     // 1-based
 // For unit tests: a headless platform with no script; keys are pushed by the test.
 void PlatformInitHeadlessForTests();
-// For unit tests: load input script text now; returns an empty string or the error message.
+// For unit tests: load input script text now, its time 0 being the current program time;
+// returns an empty string or the error message ("line N: ..."). Its commands fire as the
+// clock reaches them; a headless test run never ends by itself.
 const char* LoadInputScriptForTests(const char* text);
