@@ -1,0 +1,15 @@
+// libFuzzer target: velunor.doc against the stored documentation.
+#include <cstddef>
+#include <cstdint>
+
+#include "tests/fuzz/harnesses.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzSetUp();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzDocumentation(data, size);
+  return 0;
+}

@@ -1,0 +1,15 @@
+// libFuzzer target: input scripts (VELUNOR_INPUT).
+#include <cstddef>
+#include <cstdint>
+
+#include "tests/fuzz/harnesses.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzSetUp();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzInputScript(data, size);
+  return 0;
+}
