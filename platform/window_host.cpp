@@ -251,7 +251,7 @@ uint64_t WindowHostService(uint64_t now) {
   int64_t ahead = bias + static_cast<int64_t>(now) - RealMicros();
   if (ahead < -kMaxBehind) bias -= ahead;
   if (ahead > kSleepWhenAhead) {
-    while (ahead > 0) {
+    while (ahead > 0 && !ExitRequested()) {
       WindowWaitEvent(static_cast<int>((std::min(ahead, kLongestNap) + 999) / 1000));
       Pump(now);
       PresentIfDue(now);
