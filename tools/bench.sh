@@ -80,3 +80,15 @@ if command -v Xvfb >/dev/null 2>&1; then
 else
   echo "window figures: Xvfb is not installed"
 fi
+
+# --- The game: one move with its partial redraw, and a headless game of 500 stones dropped at
+# once at DelayFactor 0 with the slow row removal (tools/bench/game_bench.cpp, bench_game).
+BENCH_GAME=""
+for candidate in "$BUILD/bench_game" "$BUILD/tools/bench/bench_game"; do
+  [ -x "$candidate" ] && BENCH_GAME=$candidate && break
+done
+if [ -n "$BENCH_GAME" ]; then
+  "$BENCH_GAME" "$GAME"
+else
+  echo "game figures: bench_game is not built"
+fi

@@ -1,0 +1,207 @@
+// Speed of the game: one move with its partial redraw, and whole games played headless.
+// Run with the game folder (velunor.dat and velunor.bgi) as argument or as current folder:
+//   bench_game [folder]
+// Prints figures; it is no test and has no pass or fail.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/game_loop.h"
+#include "game/playfield.h"
+#include "game/row_removal.h"
+#include "game/stones.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "platform/resource_regions.h"
+#include "scores/highscores.h"
+#include "shell/fatal_error.h"
+#include "shell/globals.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MicrosSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+bool LoadStones() {
+  std::ifstream in(kResourceFileName, std::ios::binary);
+  in.seekg(kStoneShapesOffset);
+  in.read(reinterpret_cast<char*>(stoneShapes), kStoneShapesBytes);
+  in.seekg(kCellImagesOffset);
+  in.read(reinterpret_cast<char*>(cellImages), kCellImagesBytes);
+  return static_cast<bool>(in);
+}
+
+// One key press of the falling stone: a move and the partial redraw that shows it.
+void BenchMove() {
+  GameOptions = GameOptionsRecord{};
+  liveField = blankField;
+  PlaceNewStone(3, 1, 4, 8);
+  constexpr int kRounds = 1'000'000;
+  const Direction moves[4] = {Direction::Left, Direction::Right, Direction::Turn, Direction::Down};
+  int moved = 0;
+  auto start = Clock::now();
+  for (int i = 0; i < kRounds; ++i) {
+    // Left, right and turns keep the stone in place; every 4096th round it falls a row, and
+    // it starts again at the top before it lands.
+    Direction d = moves[i % 3];
+    if (i % 4096 == 4095) d = moves[3];
+    moved += MoveStone(d);
+    DrawField(true);
+    if (GameState.boxRow > 20) {
+      liveField = blankField;
+      PlaceNewStone(3, 1, 4, 8);
+    }
+  }
+  const double perCall = MicrosSince(start) / kRounds;
+  std::printf("%-58s %7.2f us   goal < 5 us\n", "MoveStone + partial DrawField, a call", perCall);
+  if (moved == 0) std::printf("  (no move succeeded)\n");
+}
+
+// The planner: a simple player that knows the stones to come (the generator is seeded) and
+// puts each where the field stays lowest and has the fewest holes, using the game's own
+// moves, so the keys it writes play out the same in the real game.
+struct Plan {
+  std::string keys;
+  int rows = 0;
+};
+
+double Rating(int linesCleared) {
+  const int w = GameOptions.fieldWidth, h = GameOptions.fieldHeight;
+  int heights[26] = {}, holes = 0;
+  for (int c = 0; c < w; ++c) {
+    bool seen = false;
+    for (int r = 0; r < h; ++r) {
+      const bool filled = liveField(c + 5, r + 5) != 0;
+      if (filled && !seen) heights[c] = h - r, seen = true;
+      if (!filled && seen) ++holes;
+    }
+  }
+  int total = 0, bumps = 0;
+  for (int c = 0; c < w; ++c) total += heights[c];
+  for (int c = 1; c < w; ++c) bumps += std::abs(heights[c] - heights[c - 1]);
+  return -0.51 * total + 0.76 * linesCleared - 1.5 * holes - 0.18 * bumps;
+}
+
+void PlayOut(int turns, int shift) {
+  for (int t = 0; t < turns; ++t) MoveStone(Direction::Turn);
+  for (int s = 0; s < std::abs(shift); ++s)
+    MoveStone(shift < 0 ? Direction::Left : Direction::Right);
+  while (MoveStone(Direction::Down)) {
+  }
+  SettleStone();
+  RemoveFullRows();
+}
+
+// Plans the given number of stones on a copy of the game; false when the field filled up.
+bool PlanGame(uint64_t seed, int count, std::vector<Plan>& plans) {
+  SeedRandom(seed);
+  liveField = blankField;
+  GameState = GameStateRecord{};
+  const bool slow = GameOptions.rowRemovalSlow;
+  GameOptions.rowRemovalSlow = false;
+  const uint8_t spawnColumn = static_cast<uint8_t>((GameOptions.fieldWidth - 8) / 2);
+  for (int k = 0; k < count; ++k) {
+    uint8_t kind, orientation;
+    ChooseNewStone(kind, orientation);
+    if (PlaceNewStone(kind, orientation, spawnColumn, 1)) return false;
+    const Playfield start = liveField;
+    const GameStateRecord state = GameState;
+    double best = -1e9;
+    int bestTurns = 0, bestShift = 0;
+    for (int turns = 0; turns < 4; ++turns)
+      for (int shift = -GameOptions.fieldWidth; shift <= GameOptions.fieldWidth; ++shift) {
+        liveField = start, GameState = state;
+        PlayOut(turns, shift);
+        const double rating = Rating(GameState.lines - state.lines);
+        if (rating > best) best = rating, bestTurns = turns, bestShift = shift;
+      }
+    liveField = start, GameState = state;
+    PlayOut(bestTurns, bestShift);
+    Plan plan;
+    for (int t = 0; t < bestTurns; ++t) plan.keys += " Up";
+    for (int s = 0; s < std::abs(bestShift); ++s) plan.keys += bestShift < 0 ? " Left" : " Right";
+    plan.keys += " Down";
+    plan.rows = GameState.lines - state.lines;
+    plans.push_back(plan);
+  }
+  GameOptions.rowRemovalSlow = slow;
+  return true;
+}
+
+// A game of `count` stones, each dropped at once, at DelayFactor 0 with the slow row removal
+// (its fade still waits 1 ms a step: N ms a row). The script gives each stone its keys when
+// the one before has landed and its rows are gone.
+void BenchGame(int count) {
+  GameOptions = GameOptionsRecord{};
+  GameOptions.startLevel = 0;  // the stones fall only by the script: 1 s a row at level 0
+  GameOptions.rowRemovalSlow = true;
+  DelayFactor = 0;
+  for (int place = 1; place <= kHighscoreSlots; ++place) HighscoreTable.Scores[place] = 1;
+  constexpr uint64_t kSeed = 1993;
+  std::vector<Plan> plans;
+  if (!PlanGame(kSeed, count, plans)) {
+    std::printf("game bench: the planned game filled up after %zu stones\n", plans.size());
+    return;
+  }
+  const int rowMillis = GameOptions.fieldWidth / 2 * 8;
+  // The windows' opening empties the keyboard buffer: the first keys come after it.
+  std::string script = "wait 10\n";
+  int rows = 0;
+  for (const Plan& plan : plans) {
+    script +=
+        "key" + plan.keys + "\nwait " + std::to_string(2 + (rowMillis + 1) * plan.rows) + "\n";
+    rows += plan.rows;
+  }
+  script += "key Esc\nwait 1000\nkey Space\n";
+  if (const char* error = LoadInputScriptForTests(script.c_str()); *error) {
+    std::printf("game bench: bad script: %s\n", error);
+    return;
+  }
+  SeedRandom(kSeed);
+  const uint64_t programStart = ProgramMicros();
+  const auto start = Clock::now();
+  RunGame();
+  const double micros = MicrosSince(start);
+  const double program = (ProgramMicros() - programStart) / 1e6;
+  if (GameState.stones != count + 1) {
+    std::printf("game bench: the game went otherwise than planned (%d stones)\n",
+                int{GameState.stones});
+    return;
+  }
+  char label[100];
+  std::snprintf(label, sizeof label, "headless game, %d stones dropped, %d rows: a stone", count,
+                rows);
+  std::printf("%-58s %7.3f ms   goal < 1 ms\n", label, micros / 1000.0 / count);
+  std::printf("  %.1f ms of real time for %.1f s of program time\n", micros / 1000.0, program);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && chdir(argv[1]) != 0) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  PlatformInitHeadlessForTests();
+  StartGraphics();
+  if (graphresult() != grOk || !LoadStones()) {
+    std::fprintf(stderr, "bench_game: velunor.bgi and velunor.dat are needed in %s\n",
+                 argc > 1 ? argv[1] : ".");
+    return 1;
+  }
+  BenchMove();
+  BenchGame(500);
+  closegraph();
+  return 0;
+}
