@@ -84,7 +84,7 @@ fi
 # --- The game: one move with its partial redraw, and a headless game of 500 stones dropped at
 # once at DelayFactor 0 with the slow row removal (tools/bench/game_bench.cpp, bench_game).
 BENCH_GAME=""
-for candidate in "$BUILD/bench_game" "$BUILD/tools/bench/bench_game"; do
+for candidate in "$BUILD/bench_game" "$BUILD/bench/bench_game" "$BUILD/tools/bench/bench_game"; do
   [ -x "$candidate" ] && BENCH_GAME=$candidate && break
 done
 if [ -n "$BENCH_GAME" ]; then
