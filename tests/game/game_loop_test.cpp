@@ -67,7 +67,7 @@ TEST_P(GameRuleTest, KeysScoresAndTheFieldAtTheEnd) {
   EXPECT_EQ(GameState.score, c.score);
   EXPECT_EQ(GameState.stones, c.stones);
   EXPECT_EQ(GameState.lines, c.lines);
-  EXPECT_EQ(GameState.level, c.startLevel + c.score / 10000);
+  EXPECT_EQ(GameState.level, static_cast<uint8_t>(c.startLevel + c.score / 10000));
   EXPECT_EQ(OccupiedRows(), c.occupied);
 }
 
