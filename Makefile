@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all build setup play test bench sanitize clean install
+.PHONY: all build setup play test check bench clean install
 
 all: build
 
@@ -18,7 +18,15 @@ build:
 play: setup build
 	cd $(BUILD)/game && ./velunor
 
+# The whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# every reader of outside input under libFuzzer for a bounded time.
 test: setup build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	bash tools/ci/sanitize.sh $(BUILD)-asan
+	bash tools/ci/fuzz.sh $(BUILD)-fuzz
+
+# The suite alone, for a quick look while working.
+check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup build
