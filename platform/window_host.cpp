@@ -7,9 +7,12 @@
 // (a stalled desktop, the Pause key) is not made to race: the clocks are set level again.
 #include "platform/window_host.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -21,6 +24,7 @@
 #include "platform/input_script.h"
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
+#include "platform/screen_shot.h"
 #include "platform/text_mode.h"
 #include "platform/text_render.h"
 #include "platform/textconsole.h"
@@ -59,6 +63,9 @@ bool inService = false;
 bool redrawWanted = true;
 std::deque<PendingKey> pending;
 HeldKey held;
+// VELUNOR_FRAME_LOG, for the benchmarks: every frame shown and every real key press, with the
+// real time (the monotonic clock) and the program time, in microseconds.
+FILE* frameLog = nullptr;
 
 // What the last frame showed, to tell whether the screen changed.
 struct Shown {
@@ -90,6 +97,9 @@ void Schedule(uint64_t at, ScriptKey key) {
 }
 
 void Press(uint64_t now, const WindowEvent& event) {
+  if (frameLog)
+    std::fprintf(frameLog, "key %lld %llu\n", static_cast<long long>(RealMicros()),
+                 static_cast<unsigned long long>(now));
   held = {};
   held.active = true;
   held.keyId = event.keyId;
@@ -164,6 +174,18 @@ void Present(uint64_t now) {
   }
   redrawWanted = false;
   lastPresent = RealMicros();
+  if (frameLog)
+    std::fprintf(frameLog, "frame %lld %llu %c\n", static_cast<long long>(lastPresent),
+                 static_cast<unsigned long long>(now), shown.graphics ? 'g' : 't');
+}
+
+// Ctrl+F12: the screen as it is now, written as the script's `shot` writes it.
+void TakeScreenshot() {
+  const std::string name = ScreenshotFileName(std::time(nullptr));
+  if (SaveScreenShot(name))
+    std::fprintf(stderr, "velunor: screen saved as %s\n", name.c_str());
+  else
+    std::fprintf(stderr, "velunor: cannot write %s\n", name.c_str());
 }
 
 void PresentIfDue(uint64_t now) {
@@ -179,6 +201,7 @@ void Pause(uint64_t now) {
     while (WindowPollEvent(event)) {
       if (event.kind == WindowEvent::kQuit) EmergencyExit();
       if (event.kind == WindowEvent::kRedraw) redrawWanted = true;
+      if (event.kind == WindowEvent::kScreenshot) TakeScreenshot();
       if (event.kind == WindowEvent::kKeyDown) {
         bias = RealMicros() - static_cast<int64_t>(now);
         held = {};
@@ -211,6 +234,9 @@ void Pump(uint64_t now) {
       case WindowEvent::kPause:
         Pause(now);
         break;
+      case WindowEvent::kScreenshot:
+        TakeScreenshot();
+        break;
       default:
         break;
     }
@@ -227,13 +253,47 @@ void DeliverDue(uint64_t now) {
     held.nextAt += kRepeatEvery;
   }
 }
+// VELUNOR_WINDOW_SCALE: the first size as a whole multiple of 320 x 240; VELUNOR_FULLSCREEN:
+// anything but empty or 0 starts in full screen. The window keeps nothing on disk.
+WindowSettings SettingsFromEnvironment() {
+  WindowSettings settings;
+  if (const char* scale = std::getenv("VELUNOR_WINDOW_SCALE"); scale && *scale) {
+    char* end = nullptr;
+    const long value = std::strtol(scale, &end, 10);
+    if (*end == '\0' && value >= 1 && value <= 10 && scale[0] >= '0' && scale[0] <= '9')
+      settings.scale = static_cast<int>(value);
+    else
+      std::fprintf(stderr,
+                   "velunor: VELUNOR_WINDOW_SCALE must be a whole number from 1 to 10, not "
+                   "\"%s\"; the window takes its usual size\n",
+                   scale);
+  }
+  const char* fullscreen = std::getenv("VELUNOR_FULLSCREEN");
+  settings.fullscreen = fullscreen && *fullscreen && std::strcmp(fullscreen, "0") != 0;
+  return settings;
+}
 }  // namespace
+
+std::string ScreenshotFileName(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "velunor-%Y%m%d-%H%M%S", &local);
+  std::string name = std::string(stamp) + ".png";
+  for (int n = 2; access(name.c_str(), F_OK) == 0; ++n)
+    name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+  return name;
+}
 
 bool WindowHostOpen() {
   std::string error;
-  if (!WindowOpen("VELUNOR", error)) {
+  if (!WindowOpen("VELUNOR", SettingsFromEnvironment(), error)) {
     std::fprintf(stderr, "velunor: no window: %s\n", error.c_str());
     return false;
+  }
+  if (const char* path = std::getenv("VELUNOR_FRAME_LOG"); path && *path) {
+    frameLog = std::fopen(path, "w");
+    if (frameLog) setvbuf(frameLog, nullptr, _IOLBF, 0);
   }
   frameMicros = 1000000 / WindowRefreshRate();
   bias = RealMicros();
@@ -268,4 +328,6 @@ uint64_t WindowHostService(uint64_t now) {
 
 void WindowHostClose() {
   WindowClose();
+  if (frameLog) std::fclose(frameLog);
+  frameLog = nullptr;
 }

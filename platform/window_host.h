@@ -1,7 +1,9 @@
 // The window backend as the platform services see it: the SDL2 window library behind plain
-// calls. Only backend.cpp uses these.
+// calls. Only backend.cpp uses these (the tests also use the screenshot's file name).
 #pragma once
 #include <cstdint>
+#include <ctime>
+#include <string>
 
 // Opens the window in text mode; false (with the reason on standard error) when there is no
 // display.
@@ -12,3 +14,8 @@ bool WindowHostOpen();
 uint64_t WindowHostService(uint64_t now);
 // Closes the window.
 void WindowHostClose();
+
+// The name of a screenshot taken at the given time by the screenshot key, in the current
+// folder: velunor-YYYYMMDD-HHMMSS.png in local time, with -2, -3, ... added when shots of the
+// same second are already there.
+std::string ScreenshotFileName(std::time_t when);

@@ -11,24 +11,28 @@ namespace {
 SDL_Window* window = nullptr;
 bool fullscreen = false;
 
-void ToggleFullscreen() {
-  fullscreen = !fullscreen;
+void ShowFullscreen(bool on) {
+  fullscreen = on;
   SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
 }
 
-// The largest multiple of 640 x 480 that leaves a margin of the desktop free.
-void StartSize(int& width, int& height) {
-  width = 640, height = 480;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-  for (int factor = 2; factor <= 4; ++factor)
-    if (640 * factor <= usable.w * 9 / 10 && 480 * factor <= usable.h * 9 / 10)
-      width = 640 * factor, height = 480 * factor;
+// A whole multiple of 320 x 240, the game screen at the 4:3 shape of a monitor: the one asked
+// for, or else the largest from 640 x 480 up that leaves a margin of the desktop free.
+void StartSize(int scale, int& width, int& height) {
+  if (scale <= 0) {
+    scale = 2;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+      while (scale < 10 && 320 * (scale + 1) <= usable.w * 9 / 10 &&
+             240 * (scale + 1) <= usable.h * 9 / 10)
+        ++scale;
+  }
+  width = 320 * scale, height = 240 * scale;
 }
 }  // namespace
 
-bool WindowOpen(const char* title, std::string& error) {
+bool WindowOpen(const char* title, const WindowSettings& settings, std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SIGINT and SIGTERM are the platform's: they end the program through its emergency exit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -46,15 +50,20 @@ bool WindowOpen(const char* title, std::string& error) {
     return false;
   }
   int width, height;
-  StartSize(width, height);
-  window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                            SDL_WINDOW_RESIZABLE);
+  StartSize(settings.scale, width, height);
+  // Full screen from the start is asked for at creation, so the window is never seen small
+  // first; Alt+Enter then gives the window its first size.
+  window = SDL_CreateWindow(
+      title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+      SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window) {
     error = SDL_GetError();
     SDL_Quit();
     return false;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
+  fullscreen = settings.fullscreen;
+  if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
 }
@@ -85,8 +94,13 @@ bool WindowPollEvent(WindowEvent& event) {
       case SDL_KEYDOWN:
         if (e.key.repeat) break;  // the repeat is ours, in program time
         if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-          ToggleFullscreen();
+          ShowFullscreen(!fullscreen);
           break;
+        }
+        // The screenshot key: with Ctrl, F12 means nothing to the game.
+        if (e.key.keysym.scancode == SDL_SCANCODE_F12 && (e.key.keysym.mod & KMOD_CTRL)) {
+          event.kind = WindowEvent::kScreenshot;
+          return true;
         }
         if (e.key.keysym.scancode == SDL_SCANCODE_PAUSE) {
           event.kind = WindowEvent::kPause;

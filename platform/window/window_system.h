@@ -5,7 +5,7 @@
 #include <string>
 
 struct WindowEvent {
-  enum Kind { kNone, kKeyDown, kKeyUp, kText, kPause, kQuit, kRedraw } kind = kNone;
+  enum Kind { kNone, kKeyDown, kKeyUp, kText, kPause, kScreenshot, kQuit, kRedraw } kind = kNone;
   int keyId = 0;          // the physical key, for key up and the typematic repeat
   uint8_t character = 0;  // kKeyDown: the keystroke, when the key gives no text
   uint8_t scan = 0;
@@ -13,11 +13,17 @@ struct WindowEvent {
   std::string text;        // kText: UTF-8
 };
 
+struct WindowSettings {
+  int scale = 0;  // the first size as scale x (320 x 240); 0: the largest that fits the desktop
+  bool fullscreen = false;
+};
+
 // Opens the resizable window with the title. False with the reason in error when there is
 // no display.
-bool WindowOpen(const char* title, std::string& error);
+bool WindowOpen(const char* title, const WindowSettings& settings, std::string& error);
 void WindowClose();
 // The next event, if any; Alt+Enter is handled inside (fullscreen) and never reported.
+// Ctrl+F12 is reported as kScreenshot and never as a key.
 bool WindowPollEvent(WindowEvent& event);
 // Sleeps until an event comes or the milliseconds have passed.
 void WindowWaitEvent(int milliseconds);
