@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/intro.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 
@@ -50,29 +51,6 @@ class FontTest : public testing::Test {
     return std::vector<uint8_t>(Framebuffer(), Framebuffer() + kScreenWidth * kScreenHeight);
   }
 };
-
-// The advance that the intro gives a character of a caption at size 5.
-int CaptionAdvance(unsigned char c) {
-  switch (c) {
-    case 'i':
-      return 4;
-    case 'f':
-    case 'l':
-    case 'I':
-    case '(':
-      return 5;
-    case 'j':
-    case 'k':
-    case 't':
-    case 'F':
-    case ' ':
-      return 6;
-    case 'r':
-      return 7;
-    default:
-      return 8;
-  }
-}
 
 std::string Glyph(int code) {
   return std::string(1, static_cast<char>(code));
@@ -137,7 +115,7 @@ TEST_F(FontTest, EveryGlyphAtSizeFiveFitsTheCaptionSpacingAndTheWipedRows) {
     const Box box = InkBox();
     if (box.Empty()) continue;
     EXPECT_GE(box.left, 100);
-    EXPECT_LE(box.right, 100 + CaptionAdvance(code) - 2);
+    EXPECT_LE(box.right, 100 + CaptionWidth(static_cast<unsigned char>(code)) - 2);
     EXPECT_GE(box.top, 100 - 9);
     EXPECT_LE(box.bottom, 100 + 2);
   }
