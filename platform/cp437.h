@@ -5,6 +5,8 @@
 
 std::string Cp437(std::string_view utf8);
 std::string Utf8FromCp437(std::string_view cp437);
+// Appends a Unicode code point to a UTF-8 text.
+void AppendUtf8(std::string& out, char32_t codePoint);
 // The CP437 code of a Unicode code point, or 0 when it has none.
 unsigned char Cp437FromCodePoint(char32_t codePoint);
 char32_t CodePointFromCp437(unsigned char code);
