@@ -1,0 +1,383 @@
+// The window's own features for real under Xvfb: the screenshot key, the first size and full
+// screen from the environment, and closing the window at every phase of a run.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/window_host.h"
+#include "tests/e2e_platform/window_support.h"
+#include "tests/support/reference_images.h"
+#include "tests/support/run_game.h"
+
+namespace {
+using namespace std::chrono_literals;
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+bool WindowToolsMissing() {
+  return std::system(
+             "command -v Xvfb >/dev/null && command -v import >/dev/null && "
+             "command -v xdotool >/dev/null") != 0;
+}
+
+Environment WindowEnvironment(const VirtualDisplay& display, Environment more = {}) {
+  Environment env = {{"VELUNOR_VIDEO", "window"},
+                     {"DISPLAY", display.Name()},
+                     {"LSAN_OPTIONS",
+                      "suppressions=" VELUNOR_TESTS_DIR "/e2e_platform/system_library_leaks.supp"}};
+  env.insert(env.end(), more.begin(), more.end());
+  return env;
+}
+
+// Keys go to the window under the pointer: there is no window manager to give it the focus.
+void PressInWindow(const VirtualDisplay& display, const std::string& keys) {
+  WindowGeometry window;
+  VelunorWindowGeometry(display.Name(), window);
+  std::system(("DISPLAY=" + display.Name() + " xdotool mousemove " +
+               std::to_string(window.x + window.width / 2) + " " +
+               std::to_string(window.y + window.height / 2) + " key " + keys)
+                  .c_str());
+}
+
+std::vector<std::string> Screenshots(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("velunor-", 0) == 0) names.push_back(name);
+  }
+  // In the order taken: velunor-STAMP.png before velunor-STAMP-2.png.
+  auto key = [](const std::string& name) { return name.substr(0, name.size() - 4); };
+  std::sort(names.begin(), names.end(),
+            [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
+  return names;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string LocalStamp(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return stamp;
+}
+
+TEST(ScreenshotNameTest, DateAndTimeThenANumberForMoreShotsOfTheSameSecond) {
+  std::tm when{};
+  when.tm_year = 2026 - 1900, when.tm_mon = 11, when.tm_mday = 22;
+  when.tm_hour = 9, when.tm_min = 5, when.tm_sec = 7, when.tm_isdst = -1;
+  const std::time_t t = std::mktime(&when);
+  EXPECT_EQ(ScreenshotFileName(t), "velunor-20261222-090507.png");
+  std::ofstream("velunor-20261222-090507.png").put('x');
+  EXPECT_EQ(ScreenshotFileName(t), "velunor-20261222-090507-2.png");
+  std::ofstream("velunor-20261222-090507-2.png").put('x');
+  EXPECT_EQ(ScreenshotFileName(t), "velunor-20261222-090507-3.png");
+  EXPECT_EQ(ScreenshotFileName(t + 1), "velunor-20261222-090508.png");
+}
+
+// Ctrl+F12 twice over the welcome window, which waits for a key: two PNGs equal to the
+// script's shot of the same screen, and the welcome window still waits, so the game saw
+// nothing.
+TEST(WindowFeaturesTest, CtrlF12SavesTheScreenAsTheShotCommandDoesAndNeverReachesTheGame) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  std::vector<std::string> shots;
+  const std::time_t start = std::time(nullptr);
+  const VelunorRun run =
+      RunVelunor({.args = {"no_intro"},
+                  .script = "wait 9000\nshot welcome.png\nwait 5000\nshot after.png\n",
+                  .env = WindowEnvironment(display, {{"VELUNOR_RECORD", "record.txt"}}),
+                  .timeoutSeconds = 60,
+                  .whileRunning = [&](int pid, const std::string& folder) {
+                    if (WaitForFile(folder + "/welcome.png", 40s)) {
+                      PressInWindow(display, "ctrl+F12 ctrl+F12");
+                      for (int i = 0; i < 100 && Screenshots(folder).size() < 2; ++i)
+                        std::this_thread::sleep_for(50ms);
+                      shots = Screenshots(folder);
+                      WaitForFile(folder + "/after.png", 30s);
+                    }
+                    kill(pid, SIGTERM);
+                  }});
+  const std::time_t end = std::time(nullptr);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(shots.size(), 2u) << run.err;
+  const std::regex pattern(R"(velunor-(\d{8}-\d{6})(-2)?\.png)");
+  std::smatch first, second;
+  ASSERT_TRUE(std::regex_match(shots[0], first, pattern)) << shots[0];
+  ASSERT_TRUE(std::regex_match(shots[1], second, pattern)) << shots[1];
+  EXPECT_FALSE(first[2].matched) << shots[0];
+  EXPECT_EQ(second[2].matched, first[1] == second[1]) << shots[0] << " " << shots[1];
+  EXPECT_GE(first[1].str(), LocalStamp(start));
+  EXPECT_LE(second[1].str(), LocalStamp(end));
+  EXPECT_NE(run.err.find("velunor: screen saved as " + shots[0] + "\n"), std::string::npos)
+      << run.err;
+
+  const std::string welcome = ReadBytes(run.Path("welcome.png"));
+  ASSERT_FALSE(welcome.empty());
+  for (const std::string& shot : shots) EXPECT_EQ(ReadBytes(run.Path(shot)), welcome) << shot;
+  EXPECT_EQ(ReadBytes(run.Path("after.png")), welcome) << "the welcome window saw a key";
+  EXPECT_EQ(run.ReadFile("record.txt").find("\nkey "), std::string::npos)
+      << run.ReadFile("record.txt");
+}
+
+// In text mode the key saves the 640 x 400 text page; the check list changes every half
+// second, so the picture must be one of the script's shots taken around it.
+TEST(WindowFeaturesTest, CtrlF12DuringTheStartUpChecksSavesTheTextPage) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  std::string script = "wait 1100\nshot t1100.png\n";
+  for (int t = 1200; t <= 4000; t += 100)
+    script += "wait 100\nshot t" + std::to_string(t) + ".png\n";
+  std::vector<std::string> shots;
+  const VelunorRun run =
+      RunVelunor({.script = script,
+                  .env = WindowEnvironment(display),
+                  .timeoutSeconds = 60,
+                  .whileRunning = [&](int pid, const std::string& folder) {
+                    if (WaitForFile(folder + "/t1100.png", 30s)) {
+                      PressInWindow(display, "ctrl+F12");
+                      for (int i = 0; i < 100 && Screenshots(folder).empty(); ++i)
+                        std::this_thread::sleep_for(50ms);
+                      shots = Screenshots(folder);
+                      WaitForFile(folder + "/t4000.png", 30s);
+                    }
+                    kill(pid, SIGTERM);
+                  }});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(shots.size(), 1u) << run.err;
+  IndexedImage page;
+  ASSERT_TRUE(ReadIndexedPng(run.Path(shots[0]), page));
+  EXPECT_EQ(page.width, 640);
+  EXPECT_EQ(page.height, 400);
+  const std::string taken = ReadBytes(run.Path(shots[0]));
+  bool matched = false;
+  for (int t = 1100; t <= 4000 && !matched; t += 100)
+    matched = ReadBytes(run.Path("t" + std::to_string(t) + ".png")) == taken;
+  EXPECT_TRUE(matched) << shots[0] << " equals none of the shots from 1.1 s to 4 s";
+}
+
+// The window's first size as VELUNOR_WINDOW_SCALE x (320 x 240); without it (or with a value
+// that is no whole number from 1 to 10) the largest multiple from 640 x 480 up that leaves a
+// tenth of the 1024 x 768 display free.
+TEST(WindowFeaturesTest, WindowScaleSetsTheFirstSize) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  struct Case {
+    const char* scale;  // nullptr: unset
+    int width, height;
+    bool warned;
+  };
+  const Case cases[] = {{nullptr, 640, 480, false}, {"1", 320, 240, false}, {"3", 960, 720, false},
+                        {"0", 640, 480, true},      {"11", 640, 480, true}, {"2x", 640, 480, true}};
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  for (const Case& c : cases) {
+    WindowGeometry window;
+    Environment more;
+    if (c.scale) more.push_back({"VELUNOR_WINDOW_SCALE", c.scale});
+    const VelunorRun run = RunVelunor(
+        {.args = {"no_intro"},
+         .env = WindowEnvironment(display, more),
+         .timeoutSeconds = 30,
+         .whileRunning = [&](int pid, const std::string&) {
+           for (int i = 0; i < 200 && !VelunorWindowGeometry(display.Name(), window); ++i)
+             std::this_thread::sleep_for(50ms);
+           kill(pid, SIGTERM);
+         }});
+    const std::string label = c.scale ? c.scale : "unset";
+    EXPECT_EQ(run.exitCode, 0) << label << run.err;
+    EXPECT_EQ(window.width, c.width) << label;
+    EXPECT_EQ(window.height, c.height) << label;
+    EXPECT_EQ(run.err.find("VELUNOR_WINDOW_SCALE must be") != std::string::npos, c.warned)
+        << label << ": " << run.err;
+  }
+}
+
+// With VELUNOR_FULLSCREEN the window asks the window manager for full screen as it appears;
+// here the test plays the window manager, gives it the whole display and sees the game fill it.
+// Alt+Enter asks to leave full screen again. "0" and the empty value ask for nothing.
+TEST(WindowFeaturesTest, FullscreenFromTheEnvironmentAndBackWithAltEnter) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  for (const char* value : {"1", "0", ""}) {
+    XClient manager;
+    ASSERT_TRUE(manager.Open(display.Name())) << "libX11";
+    manager.WatchWindowManagerRequests();
+    const bool wanted = *value && std::string(value) != "0";
+    int request = 0, leave = 0;
+    unsigned long asking = 0;
+    DisplayImage screen;
+    bool captured = false;
+    const VelunorRun run =
+        RunVelunor({.args = {"no_intro"},
+                    .script = "wait 9000\nshot welcome.png\n",
+                    .env = WindowEnvironment(display, {{"VELUNOR_FULLSCREEN", value}}),
+                    .timeoutSeconds = 60,
+                    .whileRunning = [&](int pid, const std::string& folder) {
+                      request = manager.WaitForFullscreenRequest(wanted ? 20s : 3s, asking);
+                      if (request == 1) manager.MoveResize(asking, 0, 0, 1024, 768);
+                      if (wanted && WaitForFile(folder + "/welcome.png", 40s)) {
+                        std::this_thread::sleep_for(500ms);
+                        captured = CaptureDisplay(display.Name(), folder + "/screen.ppm", screen);
+                        PressInWindow(display, "alt+Return");
+                        leave = manager.WaitForFullscreenRequest(5s, asking);
+                      }
+                      kill(pid, SIGTERM);
+                    }});
+    EXPECT_EQ(run.exitCode, 0) << value << run.err;
+    if (!wanted) {
+      EXPECT_EQ(request, 0) << "VELUNOR_FULLSCREEN=\"" << value << "\"";
+      continue;
+    }
+    EXPECT_EQ(request, 1);
+    EXPECT_EQ(leave, -1) << "Alt+Enter";
+    ASSERT_TRUE(captured);
+    IndexedImage welcome;
+    ASSERT_TRUE(ReadIndexedPng(run.Path("welcome.png"), welcome));
+    std::string detail;
+    EXPECT_EQ(DifferingWindowPixels(screen, {0, 0, 1024, 768}, welcome, detail), 0) << detail;
+  }
+}
+
+// velunor.his with small scores (1 to 10), so any result takes place 1; the names "P1" to
+// "P10" are stored complemented, as on disk.
+std::string SmallScoresTable() {
+  std::string file(407, '\0');
+  for (int place = 0; place < 10; ++place) {
+    const std::string name = "P" + std::to_string(place + 1);
+    file[place * 11] = static_cast<char>(name.size());
+    for (size_t i = 0; i < name.size(); ++i)
+      file[place * 11 + 1 + i] = static_cast<char>(255 - static_cast<uint8_t>(name[i]));
+    file[121 + place * 4] = static_cast<char>(10 - place);
+    file[165 + place] = static_cast<char>(place);
+  }
+  return file;
+}
+
+std::string StoredName(const std::string& table, int place) {
+  std::string name;
+  const int at = (place - 1) * 11;
+  for (int i = 0; i < static_cast<uint8_t>(table[at]) && i < 10; ++i)
+    name += static_cast<char>(255 - static_cast<uint8_t>(table[at + 1 + i]));
+  return name;
+}
+
+int32_t StoredScore(const std::string& table, int place) {
+  uint32_t score = 0;
+  for (int byte = 0; byte < 4; ++byte)
+    score |= uint32_t{static_cast<uint8_t>(table[121 + (place - 1) * 4 + byte])} << (8 * byte);
+  return static_cast<int32_t>(score);
+}
+
+// Not yet ended: the test's runner reaps the program only after this callback, so an ended
+// program is a zombie until then.
+bool Running(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// The close button of a window manager, sent once the script's shot shows the phase reached.
+VelunorRun CloseWhenShotAppears(const VirtualDisplay& display, VelunorOptions options,
+                                bool& closed) {
+  closed = false;
+  options.env = WindowEnvironment(display, options.env);
+  options.timeoutSeconds = 90;
+  options.whileRunning = [&](int pid, const std::string& folder) {
+    XClient client;
+    if (client.Open(display.Name()) && WaitForFile(folder + "/phase.png", 60s)) {
+      const unsigned long window = client.FindWindow("VELUNOR");
+      closed = window != 0 && client.RequestClose(window);
+    }
+    // Still running 20 s after the close request: end it, so the test fails on the code.
+    for (int i = 0; i < 400 && Running(pid); ++i) std::this_thread::sleep_for(50ms);
+    kill(pid, SIGKILL);
+  };
+  return RunVelunor(options);
+}
+
+// Before the table is loaded nothing may write it: velunor.his stays absent or as it was.
+TEST(WindowCloseTest, DuringTheStartUpChecksOrTheIntroLeavesVelunorHisUntouched) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  struct Case {
+    const char* phase;
+    int at;         // program milliseconds of the shot that shows the phase
+    int shotWidth;  // 640: the text page of the checks, 320: the intro's graphics
+    bool tableThere;
+  };
+  const Case cases[] = {{"the start-up checks", 1500, 640, true},
+                        {"the start-up checks", 2500, 640, false},
+                        {"the intro", 12000, 320, true},
+                        {"the intro", 14000, 320, false}};
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  const std::string table = SmallScoresTable();
+  for (const Case& c : cases) {
+    VelunorOptions options{.script = "wait " + std::to_string(c.at) + "\nshot phase.png\n"};
+    if (c.tableThere) options.files = {{"velunor.his", table}};
+    bool closed = false;
+    const VelunorRun run = CloseWhenShotAppears(display, options, closed);
+    const std::string label = std::string(c.phase) + (c.tableThere ? ", table there" : "");
+    EXPECT_TRUE(closed) << label;
+    EXPECT_EQ(run.exitCode, 0) << label << run.err;
+    IndexedImage phase;
+    ASSERT_TRUE(ReadIndexedPng(run.Path("phase.png"), phase)) << label;
+    EXPECT_EQ(phase.width, c.shotWidth) << label;
+    EXPECT_EQ(run.out.find("VELUNOR erfolgreich beendet"), std::string::npos) << label;
+    if (c.tableThere)
+      EXPECT_EQ(ReadBytes(run.Path("velunor.his")), table) << label;
+    else
+      EXPECT_FALSE(FileExists(run.Path("velunor.his"))) << label;
+  }
+}
+
+// A game played to its end puts a new result in the table; closed during the next game, the
+// program saves the table as the orderly end would and ends with exit code 0.
+TEST(WindowCloseTest, DuringAGameSavesTheTableWithTheResultEnteredBefore) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  bool closed = false;
+  const VelunorRun run =
+      CloseWhenShotAppears(display,
+                           {.args = {"no_intro", "0"},
+                            .script = "wait 6000\nkey Return\n"  // the welcome window
+                                      "wait 1500\nkey Return\n"  // main menu: VELUNOR
+                                      "wait 1500\nkey Esc\n"     // the game: 100 points at level 10
+                                      "wait 1500\nkey Return\n"  // Game Over
+                                      "wait 1500\ntype FENSTER\nkey Return\n"
+                                      "wait 1000\ntype zu\nkey Return\n"
+                                      "wait 7000\nkey Return\n"  // the Hall of Fame
+                                      "wait 1500\nkey Return\n"  // main menu: VELUNOR
+                                      "wait 2000\nshot phase.png\n",
+                            .files = {{"velunor.his", SmallScoresTable()}}},
+                           closed);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.find("VELUNOR erfolgreich beendet"), std::string::npos);
+  const std::string saved = ReadBytes(run.Path("velunor.his"));
+  ASSERT_EQ(saved.size(), 407u);
+  EXPECT_EQ(StoredName(saved, 1), "FENSTER");
+  EXPECT_EQ(StoredScore(saved, 1), 100);
+  EXPECT_EQ(StoredName(saved, 2), "P1");
+  EXPECT_EQ(StoredScore(saved, 2), 10);
+}
+}  // namespace
