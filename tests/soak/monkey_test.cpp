@@ -98,7 +98,10 @@ class Monkey {
     }
 
     std::string script;
-    if (intro != 0 && Pick(5) != 0) {
+    if (intro == 0) {
+      // Keys skip the intro: let it play, whole or in part, first.
+      script += "wait " + std::to_string(20000 + Pick(40000)) + "\n";
+    } else if (Pick(5) != 0) {
       // Straight to one of the main menu's entries: the game, the options, the highscores.
       script += "wait " + std::to_string(8000 + Pick(2000)) + "\nkey Return\nwait 3000\n";
       for (int down = Pick(3); down > 0; --down) script += "key Down\n";
