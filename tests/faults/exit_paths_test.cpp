@@ -13,9 +13,8 @@
 #include "scores/highscores.h"
 #include "tests/faults/faults_fixture.h"
 #include "tests/faults/game_scripts.h"
-#include "tests/support/run_game.h"
-// Last: Xlib's macros (None, Bool, Status, ...) must not meet the headers above.
 #include "tests/faults/virtual_display.h"
+#include "tests/support/run_game.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // A virtual X display for the window tests, and the close button of a window on it.
 #pragma once
-#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,11 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#if __has_include(<X11/Xlib.h>)
-#include <X11/Xlib.h>
-#define VELUNOR_HAVE_XLIB 1
-#endif
 
 // Xvfb on a display number it picks itself (-displayfd), so tests running side by side never
 // share one.
@@ -79,39 +73,8 @@ class VirtualDisplay {
   }
 
   // What a window manager sends when the close button is clicked: WM_PROTOCOLS with
-  // WM_DELETE_WINDOW. libX11 is opened at run time, so the tests need no X library to link.
-  bool CloseWindow(unsigned long window) const {
-#ifdef VELUNOR_HAVE_XLIB
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!x11) return false;
-    auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-    auto atom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
-    auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(
-        dlsym(x11, "XSendEvent"));
-    auto sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(x11, "XSync"));
-    auto closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
-    bool sent = false;
-    if (open && atom && send && sync && closeDisplay) {
-      if (Display* display = open(name_.c_str())) {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = atom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(atom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        sent = send(display, window, False, NoEventMask, &event) != 0;
-        sync(display, False);
-        closeDisplay(display);
-      }
-    }
-    dlclose(x11);
-    return sent;
-#else
-    (void)window;
-    return false;
-#endif
-  }
+  // WM_DELETE_WINDOW. In virtual_display.cpp, where Xlib's names cannot meet anybody else's.
+  bool CloseWindow(unsigned long window) const;
 
  private:
   pid_t pid_ = -1;
