@@ -3,45 +3,20 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "gfx/palette.h"
 #include "platform/file_faults.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/platform.h"
 #include "platform/resource_regions.h"
 #include "platform/runtime.h"
 #include "scores/highscore_record.h"
 #include "scores/highscores.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
+#include "tests/support/headless_fixture.h"
 #include "tests/support/test_env.h"
-
-using Bytes = std::vector<uint8_t>;
-
-inline Bytes ReadFileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFileBytes(const std::string& name, const Bytes& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-inline bool FileExists(const std::string& name) {
-  return std::filesystem::exists(std::filesystem::symlink_status(name));
-}
+#include "tests/support/test_files.h"
 
 // velunor.dat as built.
 inline const Bytes& IntactResourceFile() {
@@ -65,11 +40,6 @@ inline Bytes TableImage(const std::vector<int32_t>& scores) {
   return image;
 }
 
-// Console lines go to standard output; a death test reads the child's standard error.
-inline void ConsoleToStandardError() {
-  dup2(STDERR_FILENO, STDOUT_FILENO);
-}
-
 class FaultTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -82,11 +52,8 @@ class FaultTest : public testing::Test {
     HighscoreTable = {};
     HighscoresLoaded = false;
     SetEmergencyExitHook(nullptr);
-    PlatformInitHeadlessForTests();
-    std::memset(Palette, 0, sizeof(ColourTable));
-    DelayFactor = 0;
-    StartGraphics();
-    ASSERT_EQ(graphresult(), grOk);
+    ResetHeadlessPlatform();
+    OpenHeadlessGraphics();
   }
   void TearDown() override {
     SetFileFaultForTests(FileFault::kNone);

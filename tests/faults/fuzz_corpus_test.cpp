@@ -5,25 +5,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/resource_regions.h"
 #include "tests/fuzz/harnesses.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct Target {
   const char* folder;
@@ -48,12 +40,12 @@ TEST_P(FuzzCorpusTest, EveryInputPassesItsHarness) {
   std::vector<std::pair<std::string, Bytes>> inputs;
   for (const auto& entry :
        fs::directory_iterator(fs::path(VELUNOR_TESTS_DIR) / "corpus" / target.folder))
-    inputs.emplace_back(entry.path().filename().string(), ReadAll(entry.path()));
+    inputs.emplace_back(entry.path().filename().string(), ReadFileBytes(entry.path()));
   std::sort(inputs.begin(), inputs.end());
   ASSERT_FALSE(inputs.empty());
   if (std::string(target.folder) == "documentation") {
     // The stored text itself, as the fuzz run adds it, whole and cut.
-    const Bytes resource = ReadAll(fs::path(GameDir()) / kResourceFileName);
+    const Bytes resource = ReadFileBytes(fs::path(GameDir()) / kResourceFileName);
     ASSERT_GE(resource.size(), kDocumentationOffset + kDocumentationBytes);
     Bytes stored;
     for (uint32_t i = 0; i < kDocumentationBytes; ++i)

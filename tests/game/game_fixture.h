@@ -1,6 +1,6 @@
-// Shared set-up of the game tests: a fresh headless screen in graphics mode, the default
-// options, empty grids and a stone set and cell images of the tests' own, so every expected
-// cell and pixel follows from the few lines below.
+// Shared set-up of the game tests: the fresh headless screen in graphics mode of every screen
+// test, the default options, empty grids and a stone set and cell images of the tests' own, so
+// every expected cell and pixel follows from the few lines below.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,15 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/palette.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/platform.h"
 #include "platform/random.h"
 #include "scores/highscores.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
+#include "tests/support/headless_fixture.h"
 
 // Patterns of the box row by row, '#' a cell of the stone.
 using StonePatterns = std::array<const char*, 4>;
@@ -56,17 +50,10 @@ inline void InstallTestCellImages() {
   }
 }
 
-class GameTest : public testing::Test {
+class GameTest : public HeadlessGraphicsTest {
  protected:
   void SetUp() override {
-    ResetGraphicsForTests();
-    ClearKeyboardForTests();
-    ResetClockForTests();
-    LoadInputScriptForTests("");
-    std::memset(Palette, 0, sizeof(ColourTable));
-    DelayFactor = 0;
-    StartGraphics();
-    ASSERT_EQ(graphresult(), grOk);
+    ASSERT_NO_FATAL_FAILURE(HeadlessGraphicsTest::SetUp());
     GameOptions = GameOptionsRecord{};
     GameState = GameStateRecord{};
     blankField = Playfield{};
@@ -79,10 +66,6 @@ class GameTest : public testing::Test {
     SeedRandom(1);
   }
 
-  static uint8_t Pixel(int x, int y) { return Framebuffer()[y * kScreenWidth + x]; }
-  static std::vector<uint8_t> Screen() {
-    return std::vector<uint8_t>(Framebuffer(), Framebuffer() + kScreenWidth * kScreenHeight);
-  }
   // A background in which every pixel differs from its neighbours and from the game's colours.
   static void FillPattern() {
     for (int y = 0; y < kScreenHeight; ++y)
@@ -146,5 +129,4 @@ class GameTest : public testing::Test {
       }
     return wrong;
   }
-  static uint64_t Millis() { return ProgramMicros() / 1000; }
 };

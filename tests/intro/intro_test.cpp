@@ -12,24 +12,16 @@
 #include "platform/keyboard.h"
 #include "shell/fatal_error.h"
 #include "shell/globals.h"
+#include "tests/support/headless_fixture.h"
 
 namespace {
 
-class Intro : public testing::Test {
+class Intro : public HeadlessGraphicsTest {
  protected:
   void SetUp() override {
-    ResetGraphicsForTests();
-    ClearKeyboardForTests();
-    ResetClockForTests();
-    std::memset(Palette, 0, sizeof(ColourTable));
+    ASSERT_NO_FATAL_FAILURE(HeadlessGraphicsTest::SetUp());
     DelayFactor = 40;
-    StartGraphics();
-    ASSERT_EQ(graphresult(), grOk);
   }
-  static std::vector<uint8_t> Screen() {
-    return std::vector<uint8_t>(Framebuffer(), Framebuffer() + kScreenWidth * kScreenHeight);
-  }
-  static uint8_t Pixel(int x, int y) { return Framebuffer()[y * kScreenWidth + x]; }
 };
 
 TEST_F(Intro, CaptionAdvances) {

@@ -1,5 +1,5 @@
-// Shared set-up of the options tests: a fresh headless screen in graphics mode with a patterned
-// background, default options, an empty keyboard and the clock at 0.
+// Shared set-up of the options tests: the fresh headless screen in graphics mode of every screen
+// test, with a patterned background, and the default options.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,32 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "gfx/palette.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/platform.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
+#include "tests/support/headless_fixture.h"
 
-class OptionsTest : public testing::Test {
+class OptionsTest : public HeadlessGraphicsTest {
  protected:
   void SetUp() override {
     GameOptions = {};
-    ResetGraphicsForTests();
-    ClearKeyboardForTests();
-    ResetClockForTests();
-    LoadInputScriptForTests("");
-    std::memset(Palette, 0, sizeof(ColourTable));
-    DelayFactor = 0;
-    StartGraphics();
-    ASSERT_EQ(graphresult(), grOk);
-    for (int y = 0; y < kScreenHeight; ++y)
-      for (int x = 0; x < kScreenWidth; ++x) putpixel(x, y, 45 + (x * 7 + y * 13) % 211);
-  }
-
-  static std::vector<uint8_t> Screen() {
-    return std::vector<uint8_t>(Framebuffer(), Framebuffer() + kScreenWidth * kScreenHeight);
+    ASSERT_NO_FATAL_FAILURE(HeadlessGraphicsTest::SetUp());
+    FillPattern();
   }
 
   // One batch of keys for each screen that opens, a millisecond apart: every window empties

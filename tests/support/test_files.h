@@ -1,0 +1,32 @@
+// Files of the scratch folder as bytes, for the tests that damage, compare or watch them.
+#pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes ReadFileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFileBytes(const std::string& name, const Bytes& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+inline bool FileExists(const std::string& name) {
+  return std::filesystem::exists(std::filesystem::symlink_status(name));
+}
+
+// Console lines go to standard output; a death test reads the child's standard error.
+inline void ConsoleToStandardError() {
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+}
