@@ -3,8 +3,6 @@
 //
 // The picture is read straight from its record in velunor.dat (palette of 6-bit registers,
 // then the screen image), so the icon always shows the art the game ships with.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_file.h"
 #include "platform/resource_regions.h"
 
 namespace {
@@ -34,11 +33,6 @@ constexpr int kCropHeight = 40;
 // do not jitter where the scale is not a whole number.
 constexpr int kSamples = 4;
 
-uint8_t Component(uint8_t register6) {
-  register6 &= 63;
-  return static_cast<uint8_t>(register6 * 4 + register6 / 16);
-}
-
 // Coverage of a rounded square of the given corner radius at (x, y), with a one-pixel
 // soft edge, so the tile sits well on any panel.
 double TileCoverage(double x, double y, double size, double radius) {
@@ -46,27 +40,6 @@ double TileCoverage(double x, double y, double size, double radius) {
   const double cy = std::clamp(y, radius, size - radius);
   const double distance = std::hypot(x - cx, y - cy);
   return std::clamp(radius - distance + 0.5, 0.0, 1.0);
-}
-
-bool WritePng(const std::string& path, int size, const std::vector<uint8_t>& rgba) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < size; ++y)
-    png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * size * 4));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
 }
 
 }  // namespace
@@ -102,7 +75,7 @@ int main(int argc, char** argv) {
           const int px = kCropX + ((x * kSamples + sx) * kCropWidth) / (size * kSamples);
           const int py = kCropY + ((y * kSamples + sy) * kCropHeight) / (size * kSamples);
           const uint8_t index = pixels[py * kWidth + px];
-          for (int c = 0; c < 3; ++c) sum[c] += Component(palette[3 * index + c]);
+          for (int c = 0; c < 3; ++c) sum[c] += WidenColourRegister(palette[3 * index + c]);
         }
       }
       uint8_t* out = &rgba[(static_cast<size_t>(y) * size + x) * 4];
@@ -112,7 +85,7 @@ int main(int argc, char** argv) {
     }
   }
   static_assert(kCropX + kCropWidth <= kWidth && kCropY + kCropHeight <= kHeight);
-  if (!WritePng(argv[3], size, rgba)) {
+  if (!WriteTrueColourPng(argv[3], size, size, rgba.data(), true)) {
     std::remove(argv[3]);  // a half-written icon must not pass for a built one
     std::fprintf(stderr, "velunor_icon: cannot write %s\n", argv[3]);
     return 1;

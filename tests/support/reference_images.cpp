@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/graphics.h"
+#include "platform/png_file.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ struct FileCloser {
   }
 };
 using File = std::unique_ptr<FILE, FileCloser>;
-
-uint8_t PngComponent(uint8_t v) {
-  v &= 63;
-  return static_cast<uint8_t>(v * 4 + v / 16);
-}
 
 }  // namespace
 
@@ -49,32 +45,8 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image) {
   if (image.width <= 0 || image.height <= 0 || image.registers.size() != 768 ||
       image.pixels.size() != static_cast<size_t>(image.width) * image.height)
     return false;
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[256];
-  for (int i = 0; i < 256; ++i)
-    palette[i] = {PngComponent(image.registers[3 * i]), PngComponent(image.registers[3 * i + 1]),
-                  PngComponent(image.registers[3 * i + 2])};
-  png_set_PLTE(png, info, palette, 256);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y)
-    png_write_row(png, const_cast<png_bytep>(image.pixels.data() + y * image.width));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  return WriteRegisterPng(path, image.width, image.height, image.pixels.data(),
+                          image.registers.data());
 }
 
 bool ReadIndexedPng(const std::string& path, IndexedImage& image) {

@@ -1,10 +1,8 @@
 #include "tools/resources/previews.h"
 
-#include <png.h>
-
-#include <cstdio>
 #include <stdexcept>
 
+#include "platform/png_file.h"
 #include "platform/resource_regions.h"
 #include "tools/resources/sources.h"
 
@@ -16,10 +14,8 @@ struct Canvas {
   // Colour of a 6-bit palette entry, widened the way the screenshots do it.
   void Put(int x, int y, const uint8_t* entry) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    for (int k = 0; k < 3; ++k) {
-      const int v = entry[k] & 63;
-      rgb[(size_t(y) * width + x) * 3 + k] = static_cast<uint8_t>(v * 4 + v / 16);
-    }
+    for (int k = 0; k < 3; ++k)
+      rgb[(size_t(y) * width + x) * 3 + k] = WidenColourRegister(entry[k]);
   }
   void Block(int x, int y, int scale, const uint8_t* entry) {
     for (int dy = 0; dy < scale; ++dy)
@@ -32,24 +28,8 @@ struct Canvas {
 };
 
 void WritePng(const std::string& path, const Canvas& canvas) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw std::runtime_error(path + ": cannot be written");
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    throw std::runtime_error(path + ": PNG could not be written");
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, canvas.width, canvas.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < canvas.height; ++y)
-    png_write_row(png, canvas.rgb.data() + size_t(y) * canvas.width * 3);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(file);
+  if (!WriteTrueColourPng(path, canvas.width, canvas.height, canvas.rgb.data(), false))
+    throw std::runtime_error(path + ": cannot be written");
 }
 
 const uint8_t* Cell(const std::vector<uint8_t>& file, int image) {
