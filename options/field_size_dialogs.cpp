@@ -1,6 +1,7 @@
 // The two dialogs for the playfield size: an outline on screen, or the numbers.
 #include <string>
 
+#include "game/playfield.h"
 #include "gfx/windows.h"
 #include "options/dialog_parts.h"
 #include "options/option_dialogs.h"
@@ -18,10 +19,8 @@ constexpr uint8_t kManualSlot = 2;
 constexpr uint8_t kTopEdgeSlot = 5, kBottomEdgeSlot = 6, kLeftEdgeSlot = 7, kRightEdgeSlot = 8;
 constexpr int kPreviewLeft = 100;
 constexpr int kPreviewTop = 10;
-// One playfield cell is 8 x 7 pixels.
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 7;
 
+// The outline is as large as the field will be on screen, cell for cell.
 void DrawPreview(uint8_t width, uint8_t height) {
   const int right = kPreviewLeft + kCellWidth * width;
   const int bottom = kPreviewTop + kCellHeight * height;

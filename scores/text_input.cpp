@@ -6,6 +6,7 @@
 #include "options/option_dialogs.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "scores/highscore_entry.h"
 
 namespace {
@@ -13,8 +14,6 @@ namespace {
 constexpr uint8_t kInputSlot = 8;
 constexpr int kBackground = 1;
 constexpr int kFieldColour = 25;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kReturn = 13;
 
 // Letters, digits, blank, hyphen, full stop and the German umlauts; ß is not among them.
 bool Accepted(uint8_t code) {
@@ -56,7 +55,7 @@ std::string InputText(int16_t left, int16_t top, int16_t width, const std::strin
   do {
     code = ReadKeyCode();
     if (!Accepted(code)) continue;
-    if (code == kBackspace) {
+    if (code == kKeyBackspace) {
       if (!text.empty()) text.pop_back();
     } else if (text.size() < maxLength) {
       text.push_back(static_cast<char>(code));
@@ -64,7 +63,7 @@ std::string InputText(int16_t left, int16_t top, int16_t width, const std::strin
     // Redrawn after every accepted code, also when the text stayed as it was.
     ClearField(fieldX, width);
     WriteField(fieldX, text);
-  } while (code != kReturn);
+  } while (code != kKeyReturn);
 
   RestoreUnder(kInputSlot);
   return text;
