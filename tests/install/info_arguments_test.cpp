@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/run_game.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -19,12 +20,6 @@ struct InfoCase {
   bool handled;
   std::string output;
 };
-
-std::set<std::string> Listing(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
 
 }  // namespace
 
@@ -69,7 +64,7 @@ TEST(InfoArguments, ProgramPrintsAndEndsBeforeTheStartUp) {
     EXPECT_EQ(run.exitCode, 0) << argument;
     EXPECT_EQ(run.out, expected) << argument;
     EXPECT_EQ(run.err, "") << argument;
-    EXPECT_EQ(Listing(run.folder), (std::set<std::string>{"velunor.bgi", "velunor.dat"}))
+    EXPECT_EQ(FolderListing(run.folder), (std::set<std::string>{"velunor.bgi", "velunor.dat"}))
         << argument;
     fs::remove_all(run.folder);
   }

@@ -15,6 +15,7 @@
 
 #include "tests/install/run_process.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_files.h"
 
 #ifndef VELUNOR_CMAKE_COMMAND
 #define VELUNOR_CMAKE_COMMAND "/usr/bin/cmake"
@@ -63,12 +64,6 @@ std::string Snapshot(const fs::path& folder) {
             << '\n';
   }
   return listing.str();
-}
-
-std::set<std::string> Listing(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
 }
 
 // Takes away every write permission in the install, as a shared one has none for a player;
@@ -174,7 +169,7 @@ TEST_F(Installed, LauncherGivesAFreshPlayerAFolderOfTheirOwn) {
   }
   EXPECT_EQ(fs::file_size(folder / "velunor.his"), 407u);
   EXPECT_EQ(fs::file_size(folder / "velunor.doc"), 14788u);
-  EXPECT_EQ(Listing(typedIn), std::set<std::string>{"quit.txt"});
+  EXPECT_EQ(FolderListing(typedIn), std::set<std::string>{"quit.txt"});
 
   // The second start finds everything in place: the same folder, the same links, the
   // manual as it was written; only the highscore table is saved again.
@@ -198,7 +193,7 @@ TEST_F(Installed, LauncherGivesAFreshPlayerAFolderOfTheirOwn) {
   EXPECT_EQ(docAfter.st_mtim.tv_nsec, docBefore.st_mtim.tv_nsec);
   EXPECT_EQ(docAfter.st_mtim.tv_sec, docBefore.st_mtim.tv_sec);
   EXPECT_EQ(fs::file_size(folder / "velunor.his"), 407u);
-  EXPECT_EQ(Listing(folder),
+  EXPECT_EQ(FolderListing(folder),
             (std::set<std::string>{"velunor.bgi", "velunor.dat", "velunor.doc", "velunor.his"}));
 
   EXPECT_EQ(Snapshot(prefix_), before);

@@ -1,4 +1,5 @@
-// Files of the scratch folder as bytes, for the tests that damage, compare or watch them.
+// Files of the scratch folder as bytes, and folders as lists of names, for the tests that
+// damage, compare or watch them.
 #pragma once
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,14 @@ inline void WriteFileBytes(const std::string& name, const Bytes& bytes) {
 
 inline bool FileExists(const std::string& name) {
   return std::filesystem::exists(std::filesystem::symlink_status(name));
+}
+
+// The names of the entries of a folder, its subfolders' contents left out.
+inline std::set<std::string> FolderListing(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename());
+  return names;
 }
 
 // Console lines go to standard output; a death test reads the child's standard error.
