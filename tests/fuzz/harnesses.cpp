@@ -146,6 +146,13 @@ void FuzzSetUp() {
   for (const char* name : {kResourceFileName, kDriverFileName})
     fs::copy_file(fs::path(VELUNOR_GAME_DIR) / name, fs::path(folder) / name);
   fs::current_path(folder);
+  // The folder goes with the process, however many of them the corpus replay starts.
+  static std::string scratch;
+  scratch = folder;
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+  });
   IntactResourceFile() = ReadAll(kResourceFileName);
   Check(IntactResourceFile().size() > kIntegrityRecordOffset, "the built velunor.dat is whole");
   PlatformInitHeadlessForTests();

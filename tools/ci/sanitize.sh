@@ -23,7 +23,7 @@ rm -rf "$reports"
 mkdir -p "$reports"
 # halt_on_error: the first report ends the program; abort_on_error stays off so the exit code
 # (1, or 23 for a leak) shows in the test as well as in the report file.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1:log_path=$reports/asan"
+export ASAN_OPTIONS="halt_on_error=1:print_suppressions=0:detect_leaks=1:strict_string_checks=1:check_initialization_order=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
 # A test that sets LSAN_OPTIONS for its own program keeps its suppressions.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-}
@@ -32,9 +32,11 @@ status=0
 # shellcheck disable=SC2086
 ctest --test-dir "$build" --output-on-failure -j "$jobs" ${CTEST_ARGS:-} || status=$?
 
-if compgen -G "$reports/*" >/dev/null; then
+# A log without an error in it is only LeakSanitizer's list of the suppressions it used.
+found=$(grep -l -E 'ERROR: [A-Za-z]+Sanitizer|runtime error:' "$reports"/* 2>/dev/null || true)
+if [[ -n $found ]]; then
   echo "sanitize.sh: sanitizer reports:" >&2
-  for report in "$reports"/*; do
+  for report in $found; do
     echo "==== $report" >&2
     cat "$report" >&2
   done
