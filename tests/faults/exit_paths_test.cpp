@@ -161,6 +161,7 @@ TEST_P(ExitPathTest, EndsWithExitCodeZeroAndTheTableAsDesigned) {
       break;
     }
   }
+  if (!HasFailure()) RemoveRunFolder(run);
 }
 
 }  // namespace

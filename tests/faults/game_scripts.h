@@ -1,7 +1,10 @@
 // Input scripts and files shared by the end-to-end fault and soak tests.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
+
+#include "tests/support/run_game.h"
 
 // From the start with no_intro and DelayFactor 0 to the end: the welcome window, one game left
 // at once with Esc (100 points at level 10), a new result "KILL" / "Test" entered at place 1
@@ -45,4 +48,12 @@ inline std::string SmallScoresTable() {
     file[165 + place] = static_cast<char>(place);
   }
   return file;
+}
+
+// A run's temporary folder, with its script and output, once the test has looked at it. Tests
+// that start the program hundreds of times keep only the folders of the runs that failed.
+inline void RemoveRunFolder(const VelunorRun& run) {
+  if (run.folder.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(run.folder).parent_path(), ignored);
 }

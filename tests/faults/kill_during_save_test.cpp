@@ -97,11 +97,13 @@ TEST(KillDuringSaveTest, TheTableIsAlwaysTheOldOrTheNewOne) {
       ++outcome.beforeSave;
     else
       ++outcome.duringSave;
+    RemoveRunFolder(run_);
   }
   std::printf("killed %d times: %d before the save, %d during it, %d after it\n", kRuns,
               outcome.beforeSave, outcome.duringSave, outcome.afterSave);
   // Most kills aim at the save; some of them must have hit it for the test to mean anything.
   EXPECT_GT(outcome.duringSave + outcome.afterSave, 0);
+  RemoveRunFolder(reference);
 }
 
 // The first start writes the default table. Killed while it does, the folder holds either no
@@ -127,8 +129,10 @@ TEST(KillDuringSaveTest, TheFirstStartLeavesNoTableOrAWholeOne) {
     ASSERT_TRUE(!exists || run_.ReadFile("velunor.his") == created)
         << "run " << run << ", killed " << delay.count()
         << " us after velunor.his.new appeared, in " << run_.folder;
+    RemoveRunFolder(run_);
   }
   std::printf("killed %d times at the first start: %d left no table\n", kRuns / 3, missing);
+  RemoveRunFolder(reference);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shell/run_sequence.h"
 #include "shell/startup_checks.h"
 #include "tests/faults/faults_fixture.h"
+#include "tests/faults/game_scripts.h"
 #include "tests/support/run_game.h"
 
 namespace {
@@ -103,6 +104,7 @@ TEST_P(ResourceCutTest, TheProgramStopsAtTheProgramFileCheck) {
   EXPECT_NE(run.out.find("Die EXE-Datei wurde verändert"), std::string::npos) << run.out;
   EXPECT_FALSE(FileExists(run.Path("velunor.doc")));
   EXPECT_FALSE(FileExists(run.Path("velunor.his")));
+  if (!HasFailure()) RemoveRunFolder(run);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/input_script.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "tests/faults/game_scripts.h"
 #include "tests/support/run_game.h"
 
 namespace {
@@ -90,6 +91,7 @@ TEST(KeyFloodProgramTest, PlaysOnAndEndsAsAlways) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("VELUNOR erfolgreich beendet"), std::string::npos) << run.out;
   EXPECT_EQ(run.ReadFile("velunor.his").size(), 407u);
+  if (!testing::Test::HasFailure()) RemoveRunFolder(run);
 }
 
 }  // namespace
