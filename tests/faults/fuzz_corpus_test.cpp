@@ -45,11 +45,9 @@ TEST_P(FuzzCorpusTest, EveryInputPassesItsHarness) {
   ASSERT_FALSE(inputs.empty());
   if (std::string(target.folder) == "documentation") {
     // The stored text itself, as the fuzz run adds it, whole and cut.
-    const Bytes resource = ReadFileBytes(fs::path(GameDir()) / kResourceFileName);
-    ASSERT_GE(resource.size(), kDocumentationOffset + kDocumentationBytes);
-    Bytes stored;
-    for (uint32_t i = 0; i < kDocumentationBytes; ++i)
-      stored.push_back(static_cast<uint8_t>(255 - resource[kDocumentationOffset + i]));
+    const std::string documentation = StoredDocumentation();
+    ASSERT_EQ(documentation.size(), kDocumentationBytes);
+    const Bytes stored(documentation.begin(), documentation.end());
     inputs.emplace_back("stored documentation", stored);
     inputs.emplace_back("stored documentation cut", Bytes(stored.begin(), stored.begin() + 7000));
   }

@@ -20,12 +20,6 @@ std::string GameFile(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string StoredDocumentation() {
-  std::string doc = GameFile("velunor.dat").substr(kDocumentationOffset, kDocumentationBytes);
-  for (char& c : doc) c = static_cast<char>(255 - static_cast<unsigned char>(c));
-  return doc;
-}
-
 VelunorRun Start(std::vector<std::string> args, std::string script = {},
                std::vector<std::pair<std::string, std::string>> files = {}) {
   VelunorOptions options;

@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,15 +30,6 @@ constexpr auto kShardBudget = std::chrono::seconds(150);
 uint64_t EnvironmentNumber(const char* name, uint64_t fallback) {
   const char* text = std::getenv(name);
   return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
-}
-
-std::string StoredDocumentation() {
-  std::ifstream in(GameDir() + "/velunor.dat", std::ios::binary);
-  const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string text;
-  for (size_t i = 331261; i < 331261 + 14788 && i < data.size(); ++i)
-    text.push_back(static_cast<char>(255 - static_cast<uint8_t>(data[i])));
-  return text;
 }
 
 // One random run: its command line, files and script.

@@ -3,11 +3,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "platform/resource_regions.h"
 
 namespace fs = std::filesystem;
 
-std::string GameDir() { return VELUNOR_GAME_DIR; }
+std::string GameDir() {
+  return VELUNOR_GAME_DIR;
+}
 
 std::string EnterScratchGameFolder() {
   std::string pattern = (fs::temp_directory_path() / "velunor-test-XXXXXX").string();
@@ -19,4 +25,14 @@ std::string EnterScratchGameFolder() {
   }
   fs::current_path(made);
   return made;
+}
+
+std::string StoredDocumentation() {
+  std::ifstream in(GameDir() + "/" + kResourceFileName, std::ios::binary);
+  const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text;
+  for (size_t i = kDocumentationOffset;
+       i < kDocumentationOffset + kDocumentationBytes && i < data.size(); ++i)
+    text.push_back(static_cast<char>(255 - static_cast<uint8_t>(data[i])));
+  return text;
 }
