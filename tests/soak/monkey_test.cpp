@@ -178,6 +178,7 @@ TEST_P(MonkeyTest, EveryRunEndsByItselfWithExitCodeZeroOrThree) {
         << "\nstdout:\n"
         << Tail(result.out, 12) << "stderr:\n"
         << Tail(result.err, 30);
+    RemoveRunFolder(result);
   }
   std::printf("shard %d: %d runs (VELUNOR_SEED=%llu), %d left through the menu\n", shard, done,
               static_cast<unsigned long long>(master), leftThroughTheMenu);
