@@ -42,11 +42,6 @@ constexpr const char* kQuitScript =
 
 constexpr const char* kClosingLine = "VELUNOR erfolgreich beendet\n";
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -114,9 +109,9 @@ TEST_F(Installed, FilesAreTheBuiltOnesUnchanged) {
       {"share/man/man6/velunor.6", source / "docs/velunor.6"},
   };
   for (const auto& [installed, built] : copies) {
-    const std::string bytes = ReadWhole(prefix_ / installed);
+    const std::string bytes = ReadFileText(prefix_ / installed);
     EXPECT_FALSE(bytes.empty()) << installed;
-    EXPECT_TRUE(bytes == ReadWhole(built)) << installed << " differs from " << built;
+    EXPECT_TRUE(bytes == ReadFileText(built)) << installed << " differs from " << built;
   }
   for (const fs::path& program : {Launcher(), prefix_ / "lib/velunor/velunor"})
     EXPECT_EQ(access(program.c_str(), X_OK), 0) << program;
@@ -124,7 +119,8 @@ TEST_F(Installed, FilesAreTheBuiltOnesUnchanged) {
   // Icons: RGBA PNGs of their size (width and height in the header, colour type 6).
   for (const int size : {64, 128, 256}) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
-    const std::string png = ReadWhole(prefix_ / "share/icons/hicolor" / name / "apps/velunor.png");
+    const std::string png =
+        ReadFileText(prefix_ / "share/icons/hicolor" / name / "apps/velunor.png");
     ASSERT_GT(png.size(), 26u) << name;
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
     const std::string expected = {

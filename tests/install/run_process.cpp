@@ -6,20 +6,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
+
+#include "tests/support/test_files.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 bool Inherited(std::string_view entry) {
   for (std::string_view dropped : {"HOME=", "XDG_DATA_HOME=", "VELUNOR_"})
@@ -68,8 +63,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
   int status = 0;
   if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
     result.exitCode = WEXITSTATUS(status);
-  result.output = ReadWhole(outPath);
-  result.errors = ReadWhole(errPath);
+  result.output = ReadFileText(outPath);
+  result.errors = ReadFileText(errPath);
   fs::remove_all(capture);
   return result;
 }

@@ -16,20 +16,11 @@
 #include "platform/integrity.h"
 #include "platform/resource_regions.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string ReadText(const fs::path& path) {
-  const std::vector<uint8_t> bytes = ReadBytes(path);
-  return {bytes.begin(), bytes.end()};
-}
-
 void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
@@ -39,7 +30,7 @@ unsigned Word(const std::vector<uint8_t>& file, uint32_t offset) {
 }
 
 const std::vector<uint8_t>& Built() {
-  static const std::vector<uint8_t> file = ReadBytes(kResourceFileName);
+  static const std::vector<uint8_t> file = ReadFileBytes(kResourceFileName);
   return file;
 }
 
@@ -63,7 +54,7 @@ BuilderRun RunBuilder(const fs::path& assets, const fs::path& out) {
                               "' --out '" + out.string() + "' --program '" + Builder().string() +
                               "' 2> builder-errors.txt";
   const int status = std::system(command.c_str());
-  return {status, ReadText("builder-errors.txt")};
+  return {status, ReadFileText("builder-errors.txt")};
 }
 
 // The shape of stone kind (1-14), orientation (0-3) as a set of (row, column).
@@ -129,7 +120,7 @@ TEST(ResourceFile, DocumentationIsTheManualInCodePage437WithCrLf) {
   }
   // The manual's own text, converted, then blanks to the end of the region.
   std::string expected;
-  for (char c : Cp437(ReadText(Assets() / "manual.txt"))) {
+  for (char c : Cp437(ReadFileText(Assets() / "manual.txt"))) {
     if (c == '\r') continue;
     if (c == '\n') expected += '\r';
     expected += c;
@@ -213,11 +204,11 @@ TEST(ResourceFile, LogoHoldsOnlyLitAndDarkPixelsAndFillsItsArea) {
 }
 
 TEST(ResourceFile, DriverFileIsValid) {
-  EXPECT_TRUE(DriverFileValid(ReadBytes(kDriverFileName)));
+  EXPECT_TRUE(DriverFileValid(ReadFileBytes(kDriverFileName)));
 }
 
 TEST(IntegrityRecord, MatchesOnlyTheProgramItWasMadeFor) {
-  const std::vector<uint8_t> program = ReadBytes(fs::path(GameDir()) / "velunor");
+  const std::vector<uint8_t> program = ReadFileBytes(fs::path(GameDir()) / "velunor");
   ASSERT_FALSE(program.empty());
   const std::vector<uint8_t> record(Built().begin() + kIntegrityRecordOffset, Built().end());
   EXPECT_TRUE(IntegrityRecordMatches(record, program));
@@ -251,10 +242,10 @@ TEST(IntegrityRecord, Sha256OfKnownMessages) {
 TEST(Builder, TwoBuildsGiveTheSameBytes) {
   ASSERT_EQ(RunBuilder(Assets(), "first").status, 0);
   ASSERT_EQ(RunBuilder(Assets(), "second").status, 0);
-  const std::vector<uint8_t> first = ReadBytes("first/velunor.dat");
+  const std::vector<uint8_t> first = ReadFileBytes("first/velunor.dat");
   EXPECT_EQ(first.size(), Built().size());
-  EXPECT_EQ(first, ReadBytes("second/velunor.dat"));
-  EXPECT_EQ(ReadBytes("first/velunor.bgi"), ReadBytes("second/velunor.bgi"));
+  EXPECT_EQ(first, ReadFileBytes("second/velunor.dat"));
+  EXPECT_EQ(ReadFileBytes("first/velunor.bgi"), ReadFileBytes("second/velunor.bgi"));
 }
 
 // Copies the assets and changes one source.
@@ -266,7 +257,7 @@ struct BadSource {
 };
 
 TEST(Builder, RefusesSourcesThatDoNotFitAndWritesNoFile) {
-  std::string shapes = ReadText(Assets() / "stones.txt");
+  std::string shapes = ReadFileText(Assets() / "stones.txt");
   const size_t stone5 = shapes.find("stone 5:");
   const size_t rows = shapes.find('\n', stone5) + 1;
   // Clear the third orientation of stone 5 (columns 12 to 15 of its four rows).
@@ -280,7 +271,7 @@ TEST(Builder, RefusesSourcesThatDoNotFitAndWritesNoFile) {
       {"manual with a character outside code page 437", "manual.txt", "Grüße \u2603\n", "U+2603"},
       {"stone with an empty orientation", "stones.txt", emptied, "orientation 3 has no cell"},
       {"too few stones", "stones.txt", shapes.substr(0, stone5), "stone 5"},
-      {"logo row too short", "logo.txt", ReadText(Assets() / "logo.txt") + ".#\n", "logo"},
+      {"logo row too short", "logo.txt", ReadFileText(Assets() / "logo.txt") + ".#\n", "logo"},
   };
   for (const BadSource& bad : cases) {
     SCOPED_TRACE(bad.name);
@@ -298,7 +289,7 @@ TEST(Builder, RefusesSourcesThatDoNotFitAndWritesNoFile) {
   fs::copy(Assets(), "assets", fs::copy_options::recursive);
   WriteText("assets/manual.txt", longest);
   ASSERT_EQ(RunBuilder("assets", "out").status, 0);
-  const std::vector<uint8_t> built = ReadBytes("out/velunor.dat");
+  const std::vector<uint8_t> built = ReadFileBytes("out/velunor.dat");
   ASSERT_EQ(built.size(), Built().size());
   for (uint32_t i = 0; i < 14786; ++i)
     ASSERT_EQ(255 - built[kDocumentationOffset + i], i % 2 == 0 ? '\r' : '\n') << i;

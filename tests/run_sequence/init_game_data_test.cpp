@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/platform.h"
@@ -11,15 +10,11 @@
 #include "shell/fatal_error.h"
 #include "shell/globals.h"
 #include "shell/run_sequence.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::vector<uint8_t> ResourceBytes() {
-  std::ifstream in(kResourceFileName, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class InitGameDataTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -34,7 +29,7 @@ class InitGameDataTest : public testing::Test {
 };
 
 TEST_F(InitGameDataTest, EveryStartBeginsWithTheDefaultsAndTheTablesOfTheFile) {
-  const std::vector<uint8_t> file = ResourceBytes();
+  const std::vector<uint8_t> file = ReadFileBytes(kResourceFileName);
   ASSERT_GE(file.size(), kLogoOffset);
   InitGameData();
   EXPECT_EQ(GameOptions.fieldWidth, 10);
@@ -59,7 +54,7 @@ TEST_F(InitGameDataTest, EveryStartBeginsWithTheDefaultsAndTheTablesOfTheFile) {
 }
 
 TEST_F(InitGameDataTest, ShortFileFillsWhatItHasAndLeavesTheRest) {
-  const std::vector<uint8_t> file = ResourceBytes();
+  const std::vector<uint8_t> file = ReadFileBytes(kResourceFileName);
   const fs::path home = fs::current_path();
   fs::create_directory("short");
   std::ofstream(home / "short" / kResourceFileName, std::ios::binary)

@@ -12,12 +12,12 @@
 #include "tests/support/reference_images.h"
 #include "tests/support/run_game.h"
 #include "tests/support/test_env.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
 std::string GameFile(const std::string& name) {
-  std::ifstream in(GameDir() + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return ReadFileText(GameDir() + "/" + name);
 }
 
 VelunorRun Start(std::vector<std::string> args, std::string script = {},
@@ -158,8 +158,7 @@ TEST(StartupChecks, AWriteProtectedDocumentationEndsInTheRunTimeError) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 5);
-  std::ifstream in(folder + "/out.txt");
-  const std::string out{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string out = ReadFileText(folder + "/out.txt");
   EXPECT_TRUE(Contains(out, "Suche <VELUNOR.DOC>   : Runtime error 5")) << out;
   EXPECT_EQ(GameFile("velunor.doc").size(), 0u);  // the game folder itself is never touched
 }
