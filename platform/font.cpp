@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "platform/graphics.h"
+#include "platform/graphics_state.h"
 
 namespace {
 
@@ -221,19 +222,6 @@ inline int Size(int size) {
   return size < 1 ? 1 : size > 64 ? 64 : size;
 }
 
-void Stroke(int x1, int y1, int x2, int y2, int colour) {
-  const int dx = x2 > x1 ? x2 - x1 : x1 - x2, sx = x1 < x2 ? 1 : -1;
-  const int dy = y2 > y1 ? y1 - y2 : y2 - y1, sy = y1 < y2 ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    putpixel(x1, y1, colour);
-    if (x1 == x2 && y1 == y2) return;
-    const int twice = 2 * error;
-    if (twice >= dy) error += dy, x1 += sx;
-    if (twice <= dx) error += dx, y1 += sy;
-  }
-}
-
 }  // namespace
 
 int StrokedTextWidth(std::string_view text, int size) {
@@ -277,7 +265,8 @@ void DrawStrokedText(int x, int y, std::string_view text, int size, int horiz, i
           for (int dy = 0; dy < dotSide; ++dy)
             for (int dx = 0; dx < dotSide; ++dx) putpixel(x1 + dx, y1 - dy, colour);
         } else {
-          Stroke(x1, y1, left + Scale(s.x2, size), baseline - Scale(s.y2, size), colour);
+          DrawLineInColour(x1, y1, left + Scale(s.x2, size), baseline - Scale(s.y2, size),
+                           static_cast<uint8_t>(colour));
         }
       }
     }

@@ -59,15 +59,10 @@ unsigned getpixel(int x, int y) {
   return OnScreen(x, y) ? screen[y * kScreenWidth + x] : 0;
 }
 
-void line(int x1, int y1, int x2, int y2) {
-  // A line wholly beside the screen draws nothing; skipping it keeps huge coordinates cheap.
-  if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kScreenWidth && x2 >= kScreenWidth) ||
-      (y1 >= kScreenHeight && y2 >= kScreenHeight))
-    return;
+void DrawLineInColour(int x1, int y1, int x2, int y2, uint8_t colour) {
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int error = dx + dy;
-  const auto colour = static_cast<uint8_t>(drawColour);
   for (;;) {
     Plot(x1, y1, colour);
     if (x1 == x2 && y1 == y2) break;
@@ -76,6 +71,14 @@ void line(int x1, int y1, int x2, int y2) {
     if (twice <= dx) error += dx, y1 += sy;
   }
   ++generation;
+}
+
+void line(int x1, int y1, int x2, int y2) {
+  // A line wholly beside the screen draws nothing; skipping it keeps huge coordinates cheap.
+  if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kScreenWidth && x2 >= kScreenWidth) ||
+      (y1 >= kScreenHeight && y2 >= kScreenHeight))
+    return;
+  DrawLineInColour(x1, y1, x2, y2, static_cast<uint8_t>(drawColour));
 }
 
 void rectangle(int left, int top, int right, int bottom) {
