@@ -13,7 +13,9 @@ void DrawCell(uint8_t column, uint8_t row, uint8_t code) {
   if (image >= kFallingOffset) image -= kFallingOffset;
   if (image >= 8 && image <= 14) image -= 7;
   if (image < 1 || image > static_cast<int>(kCellImageCount)) return;
-  putimage(CellX(column), CellY(row), cellImages[image - 1], 0);
+  // The cells come from velunor.dat: a damaged header must not draw past its 62 bytes.
+  if (ImageFitsBuffer(cellImages[image - 1], kCellImageSize))
+    putimage(CellX(column), CellY(row), cellImages[image - 1], 0);
 }
 
 void EraseCell(uint8_t column, uint8_t row) {

@@ -231,7 +231,8 @@ void RevealTitlePicture() {
     grey[e] = {level, level, level};
   }
   SendPalette(Palette);
-  putimage(0, 0, picture.image.get(), 0);
+  if (ImageFitsBuffer(picture.image.get(), kScreenImageBytes))
+    putimage(0, 0, picture.image.get(), 0);
   picture.image.reset();
 
   for (int step = 0; step < 64; ++step) {

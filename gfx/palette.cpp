@@ -104,7 +104,8 @@ void ShowPicture(uint8_t number, uint8_t fade) {
   std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[size]());
   if (!image) RunTimeError(kHeapOverflow);
   FileReadBlock(data, image.get(), size);
-  putimage(0, 0, image.get(), 0);
+  // A damaged header in velunor.dat must not make the picture reach past its buffer.
+  if (ImageFitsBuffer(image.get(), size)) putimage(0, 0, image.get(), 0);
   image.reset();
   FileClose(data);
 

@@ -64,8 +64,16 @@ int MissingError(const char* name) {
 
 int OpenWith(DosFile& file, const char* name, int flags) {
   file.handle = -1;
-  const int fd = open(name, flags | O_CLOEXEC, 0666);
+  // Opened without blocking, so a pipe or device in place of a game file is refused at once
+  // below instead of hanging the program.
+  const int fd = open(name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? MissingError(name) : DosError(errno);
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return kAccessDenied;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file.handle = fd;
   return 0;
 }
@@ -92,7 +100,8 @@ int FileCreate(DosFile& file, const char* name) {
     file.handle = -1;
     return kAccessDenied;
   }
-  return OpenWith(file, name, O_RDWR | O_CREAT | O_TRUNC);
+  // A link in place of a file the game writes would carry the write out of the folder.
+  return OpenWith(file, name, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
 }
 
 size_t FileReadBlock(DosFile& file, void* buffer, size_t count) {

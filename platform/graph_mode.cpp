@@ -23,10 +23,16 @@ int justifyHorizontal = 0, justifyVertical = 2;
 constexpr int kUserDriverNumber = 10;  // the first number the BGI hands to a user driver
 constexpr int kMaxColour = 255;
 
+// A driver file is a few dozen bytes; a larger one is invalid anyway, so nothing beyond this
+// is read (a link to an endless device must not exhaust memory).
+constexpr std::streamsize kMaxDriverFileBytes = 4096;
+
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  bytes.resize(kMaxDriverFileBytes + 1);
+  in.read(reinterpret_cast<char*>(bytes.data()), kMaxDriverFileBytes + 1);
+  bytes.resize(static_cast<size_t>(in.gcount()));
   return true;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 // Graphics kernel: a BGI-style interface to a 320 x 200 screen with 256 colour registers.
 // Called by every screen of the game; the active display backend shows what is drawn here.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* buffer);
 // Only copy mode (0) is used by the game.
 void putimage(int left, int top, const void* buffer, int op);
+// Whether an image buffer of size bytes holds every pixel its two header words promise.
+// Images read from velunor.dat are drawn only then: a damaged header must not reach past.
+bool ImageFitsBuffer(const void* buffer, size_t size);
 
 // Font 2 is the small stroked font; direction 0 is horizontal; size 4 is one pixel a unit.
 void settextstyle(int font, int direction, int size);

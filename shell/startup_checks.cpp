@@ -82,7 +82,8 @@ bool ProgramFileUnaltered() {
   if (FileOpenRead(data, kResourceFileName) != 0) return false;
   const uint32_t size = FileSize(data);
   std::vector<uint8_t> record;
-  if (size > kIntegrityRecordOffset) {
+  // Only a record of its exact size can match: a longer tail is never read into memory.
+  if (size > kIntegrityRecordOffset && size - kIntegrityRecordOffset <= kIntegrityRecordBytes) {
     record.resize(size - kIntegrityRecordOffset);
     FileSeek(data, kIntegrityRecordOffset);
     record.resize(FileReadBlock(data, record.data(), record.size()));

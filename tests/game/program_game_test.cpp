@@ -86,8 +86,8 @@ TEST(ProgramGameTest, DropScoresEachStepAndTheLanding) {
   const int d = 19 - lowest;
   for (int r = 0; r <= lowest; ++r) EXPECT_EQ(dropped[r + d], spawn[r]) << "row " << r + d + 1;
   const int score = 2 * 10 * (d + 1) + 10 * 10;
-  char expected[9];
-  std::snprintf(expected, sizeof expected, "%8d", score);
+  std::string expected = std::to_string(score);
+  expected.insert(0, 8 - expected.size(), ' ');
   EXPECT_EQ(ReadNumber(Shot(run, "dropped.png").pixels.data(), 8, 5, 50), expected);
   EXPECT_EQ(ReadNumber(Shot(run, "dropped.png").pixels.data(), 6, 13, 170), "     1");
 }
