@@ -31,8 +31,10 @@
 #include "platform/window/window_system.h"
 
 namespace {
-constexpr uint64_t kServiceEvery = 1000;   // program microseconds between two services
-constexpr int64_t kSleepWhenAhead = 8000;  // sleep once the program is this far ahead
+constexpr uint64_t kServiceEvery = 1000;  // program microseconds between two services
+// Sleep once the program is a display frame ahead: it then sleeps about 60 times a second,
+// each wake-up costing the window system's calls, and a frame's changes are shown together.
+constexpr int64_t kSleepWhenAhead = 16000;
 constexpr int64_t kMaxBehind = 100000;     // further behind real time is forgiven
 constexpr int64_t kLongestNap = 20000;     // wake at least this often while sleeping
 constexpr int64_t kPumpEvery = 5000;       // real microseconds between two event pumps
@@ -63,8 +65,8 @@ bool inService = false;
 bool redrawWanted = true;
 std::deque<PendingKey> pending;
 HeldKey held;
-// VELUNOR_FRAME_LOG, for the benchmarks: every frame shown and every real key press, with the
-// real time (the monotonic clock) and the program time, in microseconds.
+// VELUNOR_FRAME_LOG, for the benchmarks: every frame shown, every real key press and every end
+// of a sleep, with the real time (the monotonic clock) and the program time, in microseconds.
 FILE* frameLog = nullptr;
 
 // What the last frame showed, to tell whether the screen changed.
@@ -243,16 +245,22 @@ void Pump(uint64_t now) {
   }
 }
 
-void DeliverDue(uint64_t now) {
+// True when a key went into the buffer.
+bool DeliverDue(uint64_t now) {
+  bool delivered = false;
   while (!pending.empty() && pending.front().at <= now) {
     Deliver(pending.front().at, pending.front().key);
     pending.pop_front();
+    delivered = true;
   }
   while (held.active && !held.awaitingText && held.nextAt <= now) {
     Deliver(held.nextAt, held.key);
     held.nextAt += kRepeatEvery;
+    delivered = true;
   }
+  return delivered;
 }
+
 // VELUNOR_WINDOW_SCALE: the first size as a whole multiple of 320 x 240; VELUNOR_FULLSCREEN:
 // anything but empty or 0 starts in full screen. The window keeps nothing on disk.
 WindowSettings SettingsFromEnvironment() {
@@ -306,17 +314,28 @@ uint64_t WindowHostService(uint64_t now) {
   inService = true;
   // Asking the window system for events costs system calls: not more often than needed.
   if (RealMicros() - lastPump >= kPumpEvery) Pump(now);
-  DeliverDue(now);
+  // A key just delivered is answered before any sleep: the game reads it, moves and draws,
+  // and the next service shows the frame. A key pressed during a sleep ends the sleep, so a
+  // key reaches the screen within a millisecond or two of program time.
+  const bool delivered = DeliverDue(now);
   PresentIfDue(now);
   int64_t ahead = bias + static_cast<int64_t>(now) - RealMicros();
   if (ahead < -kMaxBehind) bias -= ahead;
-  if (ahead > kSleepWhenAhead) {
-    while (ahead > 0 && !ExitRequested()) {
-      WindowWaitEvent(static_cast<int>((std::min(ahead, kLongestNap) + 999) / 1000));
+  if (ahead > kSleepWhenAhead && !delivered) {
+    while (ahead > 0 && !ExitRequested() && pending.empty()) {
+      int64_t nap = std::min(ahead, kLongestNap);
+      // A changed screen waits only for its frame, not for the whole sleep.
+      if (NeedsFrame(now))
+        nap = std::clamp<int64_t>(lastPresent + frameMicros - RealMicros(), 0, nap);
+      WindowWaitEvent(static_cast<int>((nap + 999) / 1000));
       Pump(now);
       PresentIfDue(now);
       ahead = bias + static_cast<int64_t>(now) - RealMicros();
     }
+    // Real time has caught up with the program: the pair tells the drift of the two clocks.
+    if (frameLog && ahead <= 0)
+      std::fprintf(frameLog, "sync %lld %llu\n", static_cast<long long>(RealMicros()),
+                   static_cast<unsigned long long>(now));
   }
   DeliverDue(now);
   inService = false;

@@ -68,11 +68,13 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
   return true;
 }
 
+// Called once, as the program ends: the window and SDL are left to the end of the process,
+// whose closed connection takes them off the display. SDL's own teardown could destroy the
+// window while a wake-up message that SDL sent to it over its second connection (for an event
+// that came during a wait, such as the close request itself) is still on its way; the display
+// then answers with an error that Xlib turns into exit code 1.
 void WindowClose() {
-  if (!window) return;
-  SDL_DestroyWindow(window);
   window = nullptr;
-  SDL_Quit();
 }
 
 bool WindowPollEvent(WindowEvent& event) {
