@@ -62,24 +62,31 @@ int main(int argc, char** argv) {
       RestoreUnder(5);
     }
     const double saved = MicrosSince(start) / kRounds;
-    std::printf("OpenWindow 161 x 93 at DelayFactor 0: %.1f us a call (goal < 200 us)\n", bare);
-    std::printf("  with save-under and RestoreUnder:   %.1f us a window\n", saved);
+    std::printf("%-58s %7.1f us   goal < 200 us\n",
+                "OpenWindow of the main menu at DelayFactor 0, a call", bare);
+    std::printf("  with its save-under and RestoreUnder: %.1f us a window\n", saved);
   }
 
   DelayFactor = 40;
   const int h = kY2 - kY1;
   const double figure = (h / 2) * 5.0 + (h - 5) * 3.0;
+  // The window lets the program run up to a frame ahead before it sleeps: a wait of 50 ms
+  // before and after the opening ends where real time has caught up with the program.
+  constexpr unsigned kCatchUp = 50;
+  if (window) Delay(kCatchUp);
   const uint64_t programStart = ProgramMicros();
   const auto wallStart = Clock::now();
   OpenWindow(kX1, kY1, kX2, kY2, 5);
   const double program = (ProgramMicros() - programStart) / 1000.0;
-  const double wall = MicrosSince(wallStart) / 1000.0;
+  if (window) Delay(kCatchUp);
+  const double wall = MicrosSince(wallStart) / 1000.0 - kCatchUp;
   RestoreUnder(5);
-  std::printf(
-      "OpenWindow of height %d at DelayFactor 40: %.2f ms of program time "
-      "(figure h/2 x 5 + (h - 5) x 3 = %.0f ms)\n",
-      h, program, figure);
-  if (window) std::printf("  in the window: %.1f ms of real time\n", wall);
+  if (!window)
+    std::printf("%-58s %7.1f ms   goal %.0f ms (h/2 x 5 + (h - 5) x 3, h = %d)\n",
+                "OpenWindow of the main menu at DelayFactor 40, program time", program, figure, h);
+  else
+    std::printf("%-58s %7.1f ms   goal %.0f ms, its program time (%.1f ms)\n",
+                "OpenWindow at DelayFactor 40 in the window, real time", wall, figure, program);
   closegraph();
   return 0;
 }
