@@ -12,6 +12,7 @@
 #include "gfx/intro.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "tests/support/headless_fixture.h"
 
 namespace {
 
@@ -22,11 +23,8 @@ struct Box {
   bool Empty() const { return left > right; }
 };
 
-class FontTest : public testing::Test {
+class FontTest : public HeadlessTest {
  protected:
-  void SetUp() override { ResetGraphicsForTests(); }
-
-  static uint8_t Pixel(int x, int y) { return Framebuffer()[y * kScreenWidth + x]; }
   static Box InkBox(int colour = kInk) {
     Box box;
     for (int y = 0; y < kScreenHeight; ++y)
@@ -46,9 +44,6 @@ class FontTest : public testing::Test {
       rows.push_back(row);
     }
     return rows;
-  }
-  static std::vector<uint8_t> Screen() {
-    return std::vector<uint8_t>(Framebuffer(), Framebuffer() + kScreenWidth * kScreenHeight);
   }
 };
 
