@@ -8,6 +8,9 @@ BUILD=$(cd "${1:-build}" && pwd) || exit 1
 GAME="$BUILD/game"
 PROGRAM="$GAME/velunor"
 [ -x "$PROGRAM" ] || { echo "bench: $PROGRAM is not built" >&2; exit 1; }
+# The runs set their own modes: none of the caller's may change the figures.
+unset VELUNOR_VIDEO VELUNOR_INPUT VELUNOR_SEED VELUNOR_RECORD VELUNOR_WINDOW_SCALE \
+  VELUNOR_FULLSCREEN VELUNOR_FRAME_LOG
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/velunor-bench-XXXXXX")
 STARTED=""  # every process this script started, ended by its id
 
