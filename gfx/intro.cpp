@@ -24,9 +24,8 @@ constexpr int kCursorColour = 7;
 // the registers show its low six bits).
 constexpr PaletteEntry kCaptionTrail[8] = {{0, 0, 0},  {30, 50, 30}, {0, 60, 0}, {0, 50, 0},
                                            {0, 40, 0}, {0, 30, 0},   {0, 25, 0}, {50, 0, 0}};
-constexpr PaletteEntry kCreditsTrail[8] = {{0, 0, 0},    {30, 50, 30}, {50, 63, 50},
-                                           {40, 50, 40}, {30, 40, 30}, {10, 50, 100},
-                                           {0, 60, 0},   {50, 0, 0}};
+constexpr PaletteEntry kCreditsTrail[8] = {{0, 0, 0},    {30, 50, 30},  {50, 63, 50}, {40, 50, 40},
+                                           {30, 40, 30}, {10, 50, 100}, {0, 60, 0},   {50, 0, 0}};
 
 const char* const kPresentationCaption = "Das VELUNOR-Team präsentiert";
 const char* const kAuthorshipCaption = "VELUNOR - ein Spiel vom VELUNOR-Team";

@@ -4,8 +4,8 @@
 #pragma once
 
 void PlatformInit(int argc, char** argv);
-int ArgumentCount();                 // without the program name
-const char* Argument(int index);     // 1-based
+int ArgumentCount();              // without the program name
+const char* Argument(int index);  // 1-based
 // For unit tests: a headless platform with no script; keys are pushed by the test.
 void PlatformInitHeadlessForTests();
 // For unit tests: load input script text now, its time 0 being the current program time;

@@ -24,7 +24,9 @@ constexpr uint32_t kDocumentationOffset = 331261;
 constexpr uint32_t kDocumentationBytes = 14788;
 constexpr uint32_t kIntegrityRecordOffset = kDocumentationOffset + kDocumentationBytes;  // 346049
 
-constexpr uint32_t PictureOffset(uint32_t number) { return (number - 1) * kPictureRecordBytes; }
+constexpr uint32_t PictureOffset(uint32_t number) {
+  return (number - 1) * kPictureRecordBytes;
+}
 
 static_assert(kPicturesOffset + kPictureCount * kPictureRecordBytes == kStoneShapesOffset);
 static_assert(kStoneShapesOffset + kStoneShapesBytes == kCellImagesOffset);

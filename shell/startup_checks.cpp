@@ -33,7 +33,9 @@ void CheckLabel(const char* label) {
   Delay(500);
 }
 
-void CheckResult(const char* result) { TextWriteLn(Cp437(result)); }
+void CheckResult(const char* result) {
+  TextWriteLn(Cp437(result));
+}
 
 bool CheckParameters(bool& skipIntro) {
   DelayFactor = 40;

@@ -1,10 +1,11 @@
+#include "gfx/intro.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "gfx/intro.h"
 #include "gfx/palette.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"

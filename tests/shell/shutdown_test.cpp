@@ -1,3 +1,5 @@
+#include "shell/shutdown.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +14,6 @@
 #include "platform/textconsole.h"
 #include "shell/fatal_error.h"
 #include "shell/globals.h"
-#include "shell/shutdown.h"
 
 namespace {
 

@@ -21,7 +21,7 @@ std::string GameFile(const std::string& name) {
 }
 
 VelunorRun Start(std::vector<std::string> args, std::string script = {},
-               std::vector<std::pair<std::string, std::string>> files = {}) {
+                 std::vector<std::pair<std::string, std::string>> files = {}) {
   VelunorOptions options;
   options.args = std::move(args);
   options.script = std::move(script);
@@ -71,11 +71,11 @@ TEST(StartupChecks, TheNumberSetsThePaceOfEveryAnimation) {
     std::vector<std::string> args;
     int steps;  // after 401 ms of the fade: 401 div (DelayFactor div 2) + 1
   } cases[] = {
-      {{"no_intro"}, 21},             // 40
-      {{"no_intro", "25"}, 34},       // 25
-      {{"no_intro", "300"}, 19},      // 44
-      {{"-1", "no_intro"}, 4},        // 255
-      {{"no_intro", "$20"}, 26},      // 32
+      {{"no_intro"}, 21},               // 40
+      {{"no_intro", "25"}, 34},         // 25
+      {{"no_intro", "300"}, 19},        // 44
+      {{"-1", "no_intro"}, 4},          // 255
+      {{"no_intro", "$20"}, 26},        // 32
       {{"no_intro", "300", "25"}, 34},  // the last number wins
   };
   for (const Case& c : cases) EXPECT_EQ(FadeStepsShownAt(c.args, 401), c.steps) << c.args.back();
@@ -119,8 +119,8 @@ TEST(StartupChecks, AnAlteredIntegrityRecordIsTakenForAVirus) {
   data[kIntegrityRecordOffset + 20] ^= 1;
   const VelunorRun run = Start({"no_intro"}, {}, {{"velunor.dat", data}});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_TRUE(Contains(run.out,
-                       "Suche nach Link-Viren :\nEin schwerwiegender Fehler ist aufgetreten\n"));
+  EXPECT_TRUE(
+      Contains(run.out, "Suche nach Link-Viren :\nEin schwerwiegender Fehler ist aufgetreten\n"));
   EXPECT_TRUE(Contains(
       run.out, "Grund : !!! ACHTUNG !!! - Die EXE-Datei wurde verändert - Gefahr eines Virus\n"));
 }
@@ -149,9 +149,7 @@ TEST(StartupChecks, TheDocumentationIsWrittenOnlyWhenMissingOrAltered) {
 TEST(StartupChecks, AWriteProtectedDocumentationEndsInTheRunTimeError) {
   // Laid out by hand: the file must be protected before the program starts.
   const std::string folder = EnterScratchGameFolder();
-  {
-    std::ofstream("velunor.doc") << "veraltet";
-  }
+  { std::ofstream("velunor.doc") << "veraltet"; }
   ASSERT_EQ(chmod("velunor.doc", 0444), 0);
   const std::string command = "env -u VELUNOR_INPUT VELUNOR_VIDEO=headless " + VelunorProgram() +
                               " no_intro > out.txt 2>&1";
@@ -162,7 +160,6 @@ TEST(StartupChecks, AWriteProtectedDocumentationEndsInTheRunTimeError) {
   EXPECT_TRUE(Contains(out, "Suche <VELUNOR.DOC>   : Runtime error 5")) << out;
   EXPECT_EQ(GameFile("velunor.doc").size(), 0u);  // the game folder itself is never touched
 }
-
 
 bool CursorShownAtTheTopLeft(const VelunorRun& run) {
   IndexedImage shot;
