@@ -1,57 +1,15 @@
-// What the window tests need of the X display that xdotool cannot do: a virtual display of
-// our own (Xvfb), the close request a window manager sends when the player closes the window,
-// and the full-screen requests a window sends to its window manager.
-//
-// libX11 is loaded at run time, so the tests link against nothing of X; without it (or
-// without Xvfb) the tests that need it are skipped.
+// What the window tests need around the virtual display: waiting for the program's files, the
+// window's place and size as xdotool sees it, and the screen as import captures it.
 #pragma once
-#include <sys/types.h>
-
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/support/reference_images.h"
+#include "tests/support/test_files.h"
+#include "tests/support/virtual_display.h"
 
-// A fresh Xvfb on a display number it picks itself (-displayfd), so parallel tests and other
-// users of the machine never share one. Started with -noreset: without it the server resets
-// whenever its last client leaves.
-class VirtualDisplay {
- public:
-  bool Start();
-  void Stop();
-  ~VirtualDisplay() { Stop(); }
-  const std::string& Name() const { return name_; }  // ":N"
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
-
-class XClient {
- public:
-  // False when libX11 cannot be loaded or the display not opened.
-  bool Open(const std::string& display);
-  ~XClient();
-  // The top-level window with this title, 0 when there is none.
-  unsigned long FindWindow(const std::string& title);
-  // WM_DELETE_WINDOW, as a window manager sends it for the window's close button.
-  bool RequestClose(unsigned long window);
-  // From now on, requests that windows send to the window manager reach this client.
-  void WatchWindowManagerRequests();
-  // Waits for a _NET_WM_STATE request about full screen: +1 to enter it, -1 to leave it, 0 when
-  // none came in the time. window gets the window that asked.
-  int WaitForFullscreenRequest(std::chrono::milliseconds limit, unsigned long& window);
-  // Gives the window a new place and size, as a window manager does.
-  void MoveResize(unsigned long window, int x, int y, int width, int height);
-
- private:
-  void* library_ = nullptr;
-  void* display_ = nullptr;
-};
-
-bool FileExists(const std::string& path);
 // Waits until the file exists; false after the limit.
 bool WaitForFile(const std::string& path, std::chrono::milliseconds limit);
 // The standard output of a shell command.

@@ -13,8 +13,8 @@
 #include "scores/highscores.h"
 #include "tests/faults/faults_fixture.h"
 #include "tests/faults/game_scripts.h"
-#include "tests/faults/virtual_display.h"
 #include "tests/support/run_game.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return CaseName(info.param); });
 
 TEST_P(ExitPathTest, EndsWithExitCodeZeroAndTheTableAsDesigned) {
-  if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb or xdotool missing";
+  if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb missing";
   const ExitCase c = GetParam();
   VirtualDisplay display;
   ASSERT_TRUE(display.Start());
@@ -126,9 +126,13 @@ TEST_P(ExitPathTest, EndsWithExitCodeZeroAndTheTableAsDesigned) {
                       case Ending::kSigterm:
                         ended = kill(pid, SIGTERM) == 0;
                         break;
-                      case Ending::kWindowClosed:
-                        ended = display.CloseWindow(display.FindWindow("VELUNOR"));
+                      case Ending::kWindowClosed: {
+                        XClient client;
+                        const unsigned long window =
+                            client.Open(display.Name()) ? client.FindWindow("VELUNOR") : 0;
+                        ended = window != 0 && client.RequestClose(window);
                         break;
+                      }
                     }
                   }});
   ASSERT_TRUE(marked) << "the script never reached its mark\n" << run.out << run.err;
