@@ -255,19 +255,9 @@ TEST(WindowFeaturesTest, FullscreenFromTheEnvironmentAndBackWithAltEnter) {
   }
 }
 
-// velunor.his with small scores (1 to 10), so any result takes place 1; the names "P1" to
-// "P10" are stored complemented, as on disk.
-std::string SmallScoresTable() {
-  std::string file(407, '\0');
-  for (int place = 0; place < 10; ++place) {
-    const std::string name = "P" + std::to_string(place + 1);
-    file[place * 11] = static_cast<char>(name.size());
-    for (size_t i = 0; i < name.size(); ++i)
-      file[place * 11 + 1 + i] = static_cast<char>(255 - static_cast<uint8_t>(name[i]));
-    file[121 + place * 4] = static_cast<char>(10 - place);
-    file[165 + place] = static_cast<char>(place);
-  }
-  return file;
+// velunor.his with small scores (10 down to 1), so any result takes place 1.
+std::string DescendingScoresTable() {
+  return SmallScoresTable({10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
 }
 
 std::string StoredName(const std::string& table, int place) {
@@ -329,7 +319,7 @@ TEST(WindowCloseTest, DuringTheStartUpChecksOrTheIntroLeavesVelunorHisUntouched)
                         {"the intro", 14000, 320, false}};
   VirtualDisplay display;
   ASSERT_TRUE(display.Start());
-  const std::string table = SmallScoresTable();
+  const std::string table = DescendingScoresTable();
   for (const Case& c : cases) {
     VelunorOptions options{.script = "wait " + std::to_string(c.at) + "\nshot phase.png\n"};
     if (c.tableThere) options.files = {{"velunor.his", table}};
@@ -368,7 +358,7 @@ TEST(WindowCloseTest, DuringAGameSavesTheTableWithTheResultEnteredBefore) {
                                       "wait 7000\nkey Return\n"  // the Hall of Fame
                                       "wait 1500\nkey Return\n"  // main menu: VELUNOR
                                       "wait 2000\nshot phase.png\n",
-                            .files = {{"velunor.his", SmallScoresTable()}}},
+                            .files = {{"velunor.his", DescendingScoresTable()}}},
                            closed);
   EXPECT_TRUE(closed);
   EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -23,6 +23,22 @@ inline std::string ReadFileText(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// velunor.his with ten small scores in the given stored order: names "P1" to "P10" and
+// levels 0 to 9 in that order, the texts complemented as on disk, slot 11 empty.
+inline std::string SmallScoresTable(const std::vector<int32_t>& scores) {
+  std::string file(407, '\0');
+  for (int place = 0; place < 10; ++place) {
+    const std::string name = "P" + std::to_string(place + 1);
+    file[place * 11] = static_cast<char>(name.size());
+    for (size_t i = 0; i < name.size(); ++i)
+      file[place * 11 + 1 + i] = static_cast<char>(255 - static_cast<uint8_t>(name[i]));
+    for (int byte = 0; byte < 4; ++byte)
+      file[121 + place * 4 + byte] = static_cast<char>(scores[place] >> (8 * byte));
+    file[165 + place] = static_cast<char>(place);
+  }
+  return file;
+}
+
 inline void WriteFileBytes(const std::string& name, const Bytes& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
