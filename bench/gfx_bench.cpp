@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/fatal_error.h"
+#include "base/globals.h"
 #include "gfx/palette.h"
 #include "gfx/windows.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/keyboard.h"
-#include "platform/textconsole.h"
+#include "platform/text_page.h"
 
 uint8_t ColorMap[16];
 
@@ -58,6 +58,15 @@ void WaitForKey() {
 
 void FlushKeyboard() {
   while (KeyPressed()) ReadKey();
+}
+
+uint8_t ReadKeyCode() {
+  while (!KeyPressed()) {
+  }
+  const uint8_t code = ReadKey();
+  // An extended key arrives as 0 and its scan code; from here on the scan code stands alone
+  // and shares its range with the characters (Up is the letter H).
+  return code == 0 ? ReadKey() : code;
 }
 
 void SaveTextScreen(int slot) {

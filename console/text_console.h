@@ -13,5 +13,7 @@ void ApplyCursorState();
 void WaitForKey();
 // Reads keys until none is waiting.
 void FlushKeyboard();
+// One key code: an extended key as its scan code alone.
+uint8_t ReadKeyCode();
 void SaveTextScreen(int slot);     // 1..6
 void RestoreTextScreen(int slot);  // 1..6

@@ -2,6 +2,8 @@
 // turn and drop them, landings settle them, remove full rows and score.
 #include "game/game_loop.h"
 
+#include "base/globals.h"
+#include "game/game_over.h"
 #include "game/playfield.h"
 #include "game/row_removal.h"
 #include "game/status_panel.h"
@@ -11,7 +13,6 @@
 #include "platform/random.h"
 #include "scores/highscore_entry.h"
 #include "scores/highscores.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -4,14 +4,6 @@
 #include <cstdint>
 
 void RunGame();
-// Seven-segment number of the panel: the last `digits` decimal digits of value, blanks in
-// front; digit i (from 1) has its left edge at x0 + 8 * i.
-void DrawNumber(int32_t value, uint8_t digits, uint8_t x0, uint8_t y);
-// segments: top, upper left, upper right, middle, lower left, lower right, bottom. Every
-// segment is drawn, lit or unlit.
-void DrawDigit(const bool segments[7], uint8_t x, uint8_t y);
-// "Game" "Over" with its colour cycling until a key is waiting; the key is left unread.
-void ShowGameOver();
 
 // The code the game loop gives the fall tick; the letter c has it too.
 constexpr uint8_t kFallTick = 99;

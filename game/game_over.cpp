@@ -1,8 +1,9 @@
 // The game-over window. Its two words change colour through registers 8 and 9, set straight
 // in the device; the working palette keeps the menu colours, and the next window opening
 // sends them back.
+#include "game/game_over.h"
+
 #include "console/text_console.h"
-#include "game/game_loop.h"
 #include "gfx/windows.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/globals.h"
+#include "base/globals.h"
 
 enum class Direction { Down, Left, Right, Turn };
 
@@ -11,8 +11,6 @@ enum class Direction { Down, Left, Right, Turn };
 constexpr int kFieldFirst = 5;
 // A falling cell holds its kind plus this.
 constexpr uint8_t kFallingOffset = 50;
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 7;
 
 // Only kinds in play count: a code of a kind beyond stoneKinds is neither settled nor falling.
 inline bool IsSettled(uint8_t code) {

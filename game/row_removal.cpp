@@ -3,10 +3,10 @@
 // their last value until the next window opening sends the palette again.
 #include "game/row_removal.h"
 
+#include "base/globals.h"
 #include "game/playfield.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -3,11 +3,10 @@
 
 #include <string>
 
-#include "game/game_loop.h"
+#include "base/globals.h"
 #include "gfx/windows.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/fatal_error.h"
+#include "base/globals.h"
 #include "gfx/palette.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -11,8 +13,6 @@
 #include "platform/keyboard.h"
 #include "platform/resource_regions.h"
 #include "platform/runtime.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
 
 namespace {
 

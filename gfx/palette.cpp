@@ -4,12 +4,12 @@
 #include <memory>
 #include <new>
 
+#include "base/globals.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/resource_regions.h"
 #include "platform/runtime.h"
-#include "shell/globals.h"
 
 static_assert(sizeof(PaletteEntry) == 3 && sizeof(ColourTable) == kPaletteBytes,
               "Palette must be the 768 bytes the colour registers load");

@@ -2,12 +2,12 @@
 
 #include <new>
 
+#include "base/fatal_error.h"
+#include "base/globals.h"
 #include "console/text_console.h"
 #include "gfx/palette.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
 
 WindowRect CurrentWindow;
 

@@ -1,6 +1,7 @@
 // The dialog that gives a stone action its key.
 #include <string>
 
+#include "console/text_console.h"
 #include "gfx/windows.h"
 #include "options/dialog_parts.h"
 #include "options/option_dialogs.h"

@@ -2,12 +2,13 @@
 #include <cstdint>
 #include <string>
 
+#include "base/globals.h"
+#include "console/text_console.h"
 #include "gfx/windows.h"
 #include "options/dialog_parts.h"
 #include "options/option_dialogs.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
-#include "shell/globals.h"
 
 namespace {
 

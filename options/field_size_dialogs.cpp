@@ -1,14 +1,14 @@
 // The two dialogs for the playfield size: an outline on screen, or the numbers.
 #include <string>
 
-#include "game/playfield.h"
+#include "base/globals.h"
+#include "console/text_console.h"
 #include "gfx/windows.h"
 #include "options/dialog_parts.h"
 #include "options/option_dialogs.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 #include <cstdint>
 #include <string>
 
-// One key code: an extended key as its scan code alone.
-uint8_t ReadKeyCode();
 void ChooseFieldSize();
 void SetFieldSizeManually();
 void ChooseStoneKinds();

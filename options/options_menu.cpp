@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "base/globals.h"
 #include "console/text_console.h"
 #include "gfx/windows.h"
 #include "options/option_dialogs.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/globals.h"
 
 namespace {
 

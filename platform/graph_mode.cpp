@@ -10,7 +10,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
-#include "platform/text_mode.h"
+#include "platform/text_page_internal.h"
 
 namespace {
 std::string userDriverFile;  // empty until installuserdriver

@@ -14,7 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
-#include "platform/textconsole.h"
+#include "platform/text_page.h"
 
 namespace {
 std::vector<std::string> arguments;

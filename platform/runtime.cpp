@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/text_mode.h"
-#include "platform/textconsole.h"
+#include "platform/text_page.h"
+#include "platform/text_page_internal.h"
 
 namespace {
 void (*emergencyHook)() = nullptr;

@@ -6,9 +6,9 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/png_file.h"
-#include "platform/text_mode.h"
+#include "platform/text_page.h"
+#include "platform/text_page_internal.h"
 #include "platform/text_render.h"
-#include "platform/textconsole.h"
 
 namespace {
 bool SaveGraphicsPng(const std::string& path) {

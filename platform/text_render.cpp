@@ -1,7 +1,7 @@
 #include "platform/text_render.h"
 
 #include "console_glyphs.inc"
-#include "platform/textconsole.h"
+#include "platform/text_page.h"
 
 const uint8_t kTextColoursRgb[16][3] = {
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},

@@ -25,9 +25,9 @@
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/screen_shot.h"
-#include "platform/text_mode.h"
+#include "platform/text_page.h"
+#include "platform/text_page_internal.h"
 #include "platform/text_render.h"
-#include "platform/textconsole.h"
 #include "platform/window/window_system.h"
 
 namespace {

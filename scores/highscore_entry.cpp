@@ -3,9 +3,9 @@
 
 #include <utility>
 
+#include "base/globals.h"
 #include "platform/cp437.h"
 #include "scores/highscores.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "scores/highscore_entry.h"
 #include "scores/highscore_record.h"
-#include "shell/fatal_error.h"
 
 namespace {
 

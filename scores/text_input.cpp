@@ -3,7 +3,6 @@
 
 #include "console/text_console.h"
 #include "gfx/windows.h"
-#include "options/option_dialogs.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

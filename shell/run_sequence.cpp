@@ -1,5 +1,6 @@
 #include "shell/run_sequence.h"
 
+#include "base/globals.h"
 #include "console/text_console.h"
 #include "gfx/palette.h"
 #include "platform/files.h"
@@ -9,7 +10,6 @@
 #include "platform/resource_regions.h"
 #include "platform/runtime.h"
 #include "scores/highscores.h"
-#include "shell/globals.h"
 #include "shell/main_menu.h"
 #include "shell/shutdown.h"
 #include "shell/startup_checks.h"

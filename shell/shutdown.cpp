@@ -1,5 +1,6 @@
 #include "shell/shutdown.h"
 
+#include "base/globals.h"
 #include "console/text_console.h"
 #include "gfx/palette.h"
 #include "gfx/windows.h"
@@ -7,9 +8,8 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/textconsole.h"
+#include "platform/text_page.h"
 #include "scores/highscores.h"
-#include "shell/globals.h"
 
 namespace {
 

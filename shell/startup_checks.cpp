@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
+#include "base/globals.h"
 #include "console/text_console.h"
 #include "gfx/intro.h"
 #include "platform/clock.h"
@@ -16,10 +18,8 @@
 #include "platform/platform.h"
 #include "platform/resource_regions.h"
 #include "platform/runtime.h"
-#include "platform/textconsole.h"
+#include "platform/text_page.h"
 #include "shell/command_line.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
-#include "platform/textconsole.h"
+#include "platform/text_page.h"
 
 namespace {
 class TextConsoleTest : public testing::Test {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
+#include "base/globals.h"
 #include "game/playfield.h"
 #include "game/row_removal.h"
 #include "game/stones.h"
@@ -26,8 +28,6 @@
 #include "platform/runtime.h"
 #include "scores/highscore_record.h"
 #include "scores/highscores.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
 #include "shell/run_sequence.h"
 #include "shell/startup_checks.h"
 

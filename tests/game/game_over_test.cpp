@@ -1,6 +1,7 @@
+#include "game/game_over.h"
+
 #include <string>
 
-#include "game/game_loop.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/reference_images.h"
 

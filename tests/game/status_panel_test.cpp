@@ -1,6 +1,5 @@
 #include "game/status_panel.h"
 
-#include "game/game_loop.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/seven_segment.h"
 

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/fatal_error.h"
+#include "base/globals.h"
 #include "gfx/palette.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {

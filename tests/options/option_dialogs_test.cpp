@@ -1,6 +1,7 @@
 // The option dialogs: keys, limits, wrap-around, Return and Esc.
 #include "options/option_dialogs.h"
 
+#include "console/text_console.h"
 #include "tests/options/options_fixture.h"
 
 namespace {

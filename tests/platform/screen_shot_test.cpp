@@ -7,7 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
-#include "platform/textconsole.h"
+#include "platform/text_page.h"
 #include "tests/support/reference_images.h"
 
 namespace {

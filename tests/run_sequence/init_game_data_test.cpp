@@ -5,10 +5,10 @@
 #include <fstream>
 #include <vector>
 
+#include "base/fatal_error.h"
+#include "base/globals.h"
 #include "platform/platform.h"
 #include "platform/resource_regions.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
 #include "shell/run_sequence.h"
 #include "tests/support/test_files.h"
 

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "base/fatal_error.h"
+#include "base/globals.h"
 #include "console/text_console.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/resource_regions.h"
-#include "platform/textconsole.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
+#include "platform/text_page.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/fatal_error.h"
+#include "base/globals.h"
 #include "gfx/palette.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
 
 // Everything a previous test may have left on the platform, and the Palette, put back; the
 // display stays in text mode.

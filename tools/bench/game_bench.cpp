@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
+#include "base/globals.h"
 #include "game/game_loop.h"
 #include "game/playfield.h"
 #include "game/row_removal.h"
@@ -22,8 +24,6 @@
 #include "platform/random.h"
 #include "platform/resource_regions.h"
 #include "scores/highscores.h"
-#include "shell/fatal_error.h"
-#include "shell/globals.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The 80 x 25 text page with its cursor, and the switch between it and the graphics screen.
 // Every line the console ends goes to standard output too, so a terminal keeps the check list,
 // a fatal error and the closing line.
-#include "platform/textconsole.h"
+#include "platform/text_page.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics_state.h"
-#include "platform/text_mode.h"
+#include "platform/text_page_internal.h"
 
 namespace {
 constexpr uint8_t kDefaultAttribute = 7;       // light grey on black

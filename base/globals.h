@@ -1,4 +1,5 @@
 // The global records of the game, shared by the game, the options and the highscore screens.
+// They sit in the base room, below every room that reads them.
 #pragma once
 #include <cstdint>
 
@@ -42,6 +43,8 @@ struct Playfield {
 constexpr int kStoneKindCount = 14;
 constexpr int kStoneShapeBytes = 64;
 constexpr int kCellImageSize = kCellImageBytes;  // 62: the image of 8 x 7 pixels
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 7;
 
 extern GameOptionsRecord GameOptions;
 extern GameStateRecord GameState;

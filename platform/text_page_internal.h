@@ -1,4 +1,5 @@
-// Inside the platform: which of the two screens the display shows.
+// Inside the platform: which of the two screens the display shows. The text page keeps it,
+// since leaving graphics clears the page.
 #pragma once
 
 // Called by initgraph: the display shows the framebuffer from now on.

@@ -1,9 +1,9 @@
-#include "shell/fatal_error.h"
+#include "base/fatal_error.h"
 
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
-#include "platform/textconsole.h"
+#include "platform/text_page.h"
 
 namespace {
 // The driver offers its one mode whatever the machine: the detection routine only has to
