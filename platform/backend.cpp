@@ -1,5 +1,6 @@
-// Which backend runs, the input script and the end of a headless run. The clock calls in after
-// every advance; the fast path is one comparison with the next time anything is due.
+// Which backend runs (the window host or the headless host) and the input script. The clock
+// calls in after every advance; the fast path is one comparison with the next time anything is
+// due.
 #include "platform/backend.h"
 
 #include <csignal>
@@ -9,6 +10,7 @@
 #include "platform/backend_control.h"
 #include "platform/clock.h"
 #include "platform/clock_alarm.h"
+#include "platform/headless_host.h"
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -17,12 +19,10 @@
 
 namespace {
 constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
-constexpr uint64_t kEndAfterScript = 60'000'000;  // a headless run ends 60 s after its script
-constexpr uint64_t kWindowWaitStep = 10'000;      // a key wait in the window looks every 10 ms
+constexpr uint64_t kWindowWaitStep = 10'000;  // a key wait in the window looks every 10 ms
 
 VideoMode videoMode = VideoMode::kHeadless;
 bool windowOpen = false;
-bool endRule = false;  // only real headless runs end by themselves
 InputScript script;
 size_t nextEvent = 0;
 uint64_t scriptEnd = 0;
@@ -47,14 +47,9 @@ void ArmAlarm() {
 
 void Recompute() {
   nextDue = ScriptDue();
-  if (endRule && scriptEnd + kEndAfterScript < nextDue) nextDue = scriptEnd + kEndAfterScript;
+  if (!windowOpen && HeadlessRunEnd(scriptEnd) < nextDue) nextDue = HeadlessRunEnd(scriptEnd);
   if (hostDue < nextDue) nextDue = hostDue;
   ArmAlarm();
-}
-
-[[noreturn]] void ScriptEnded() {
-  std::fputs("velunor: input script ended\n", stderr);
-  ExitProgram(3);
 }
 
 void FireDue(uint64_t now) {
@@ -67,7 +62,7 @@ void FireDue(uint64_t now) {
     if (!event.shot.empty() && !SaveScreenShot(event.shot))
       std::fprintf(stderr, "velunor: cannot write %s\n", event.shot.c_str());
   }
-  if (endRule && now >= scriptEnd + kEndAfterScript) ScriptEnded();
+  if (!windowOpen && now >= HeadlessRunEnd(scriptEnd)) HeadlessScriptEnded();
   if (windowOpen && now >= hostDue) hostDue = WindowHostService(now);
   Recompute();
 }
@@ -106,11 +101,7 @@ void BackendWaitForKey() {
     AdvanceMicros(step);
     return;
   }
-  // Without a window nothing but the script can bring a key: jump to its next command.
-  uint64_t due = ScriptDue();
-  if (due == kNever && endRule) due = scriptEnd + kEndAfterScript;
-  if (due == kNever) ScriptEnded();
-  AdvanceMicros(due > now ? due - now : 0);
+  HeadlessWaitForKey(now, ScriptDue(), scriptEnd);
 }
 
 bool BackendGraphicsAvailable() {
@@ -129,7 +120,7 @@ void StartBackend(VideoMode mode, const InputScript& input, bool endsByItself,
   script = input;
   nextEvent = 0;
   scriptEnd = input.end;
-  endRule = endsByItself && mode == VideoMode::kHeadless;
+  HeadlessHostStart(endsByItself && mode == VideoMode::kHeadless);
   windowOpen = false;
   hostDue = kNever;
   if (mode == VideoMode::kWindow) {
