@@ -6,6 +6,7 @@
 #include "base/globals.h"
 #include "platform/cp437.h"
 #include "scores/highscores.h"
+#include "scores/text_input.h"
 
 namespace {
 

@@ -1,8 +1,5 @@
+// A new result: its place in the table, and the name and comment typed for it.
 #pragma once
 #include <cstdint>
-#include <string>
 
 void EnterHighscore(int32_t score);
-// Returns the CP437 text typed, at most maxLength characters.
-std::string InputText(int16_t left, int16_t top, int16_t width, const std::string& title,
-                      const std::string& label, int16_t fieldX, uint8_t maxLength);

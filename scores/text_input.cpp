@@ -1,4 +1,6 @@
 // The one free-text input of the program: a name or a comment for a new highscore.
+#include "scores/text_input.h"
+
 #include <string>
 
 #include "console/text_console.h"
@@ -6,7 +8,6 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "scores/highscore_entry.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The text input of a new highscore: what can be typed, the limit and the field.
+#include "scores/text_input.h"
+
 #include "platform/cp437.h"
-#include "scores/highscore_entry.h"
 #include "tests/scores/scores_fixture.h"
 
 namespace {
