@@ -159,7 +159,7 @@ void Present(uint64_t now) {
     const uint8_t* registers = ColourRegisters();
     for (int i = 0; i < 768; ++i)
       rgb[i] = static_cast<uint8_t>(registers[i] * 4 + registers[i] / 16);
-    WindowPresent(Framebuffer(), kScreenWidth, kScreenHeight, rgb);
+    WindowPresent(Framebuffer(), kScreenWidth, kScreenHeight, rgb, redrawWanted);
   } else {
     shown.cursorOn = CursorVisible() && (now / kCursorPhase) % 2 == 0;
     shown.blinkOn = (now / kBlinkPhase) % 2 == 0;
@@ -172,7 +172,7 @@ void Present(uint64_t now) {
                        textPixels.data());
     for (int i = 0; i < 16; ++i)
       for (int c = 0; c < 3; ++c) rgb[3 * i + c] = kTextColoursRgb[i][c];
-    WindowPresent(textPixels.data(), kTextPixelWidth, kTextPixelHeight, rgb);
+    WindowPresent(textPixels.data(), kTextPixelWidth, kTextPixelHeight, rgb, redrawWanted);
   }
   redrawWanted = false;
   lastPresent = RealMicros();
@@ -262,7 +262,8 @@ bool DeliverDue(uint64_t now) {
 }
 
 // VELUNOR_WINDOW_SCALE: the first size as a whole multiple of 320 x 240; VELUNOR_FULLSCREEN:
-// anything but empty or 0 starts in full screen. The window keeps nothing on disk.
+// anything but empty or 0 starts in full screen; VELUNOR_SCALER: sharp (the default) or
+// nearest. The window keeps nothing on disk.
 WindowSettings SettingsFromEnvironment() {
   WindowSettings settings;
   if (const char* scale = std::getenv("VELUNOR_WINDOW_SCALE"); scale && *scale) {
@@ -275,6 +276,15 @@ WindowSettings SettingsFromEnvironment() {
                    "velunor: VELUNOR_WINDOW_SCALE must be a whole number from 1 to 10, not "
                    "\"%s\"; the window takes its usual size\n",
                    scale);
+  }
+  if (const char* scaler = std::getenv("VELUNOR_SCALER"); scaler && *scaler) {
+    if (std::strcmp(scaler, "nearest") == 0)
+      settings.sharp = false;
+    else if (std::strcmp(scaler, "sharp") != 0)
+      std::fprintf(stderr,
+                   "velunor: VELUNOR_SCALER must be sharp or nearest, not \"%s\"; the window "
+                   "scales sharp\n",
+                   scaler);
   }
   const char* fullscreen = std::getenv("VELUNOR_FULLSCREEN");
   settings.fullscreen = fullscreen && *fullscreen && std::strcmp(fullscreen, "0") != 0;

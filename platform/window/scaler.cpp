@@ -1,8 +1,18 @@
 #include "platform/window/scaler.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
-#include <vector>
+
+namespace {
+// a towards b by weight out of 256, each of the four bytes on its own.
+uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
+  const uint32_t keep = 256 - weight;
+  const uint32_t evenBytes = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
+  const uint32_t oddBytes = (((a >> 8) & 0xFF00FF) * keep + ((b >> 8) & 0xFF00FF) * weight) >> 8;
+  return (evenBytes & 0xFF00FF) | ((oddBytes & 0xFF00FF) << 8);
+}
+}  // namespace
 
 void FitAspect(int width, int height, int& x, int& y, int& w, int& h) {
   w = width;
@@ -15,32 +25,121 @@ void FitAspect(int width, int height, int& x, int& y, int& w, int& h) {
   y = (height - h) / 2;
 }
 
-void ScaleIndexed(const uint8_t* source, int sourceWidth, int sourceHeight, const uint32_t lut[256],
-                  uint32_t border, const ScaleTarget& target) {
-  int ax, ay, aw, ah;
-  FitAspect(target.width, target.height, ax, ay, aw, ah);
-  // Nearest pixel, sampled at the centre of each target pixel, so every source pixel gets a
-  // whole number of target pixels: crisp, at worst one pixel wider than its neighbour.
-  static std::vector<int> columns;
-  columns.resize(std::max(aw, 0));
-  for (int x = 0; x < aw; ++x)
-    columns[x] = static_cast<int>((2LL * x + 1) * sourceWidth / (2LL * aw));
+void Scaler::Configure(ScalerKind kind, int sourceWidth, int sourceHeight, int targetWidth,
+                       int targetHeight) {
+  kind_ = kind;
+  sourceWidth_ = sourceWidth, sourceHeight_ = sourceHeight;
+  targetWidth_ = targetWidth, targetHeight_ = targetHeight;
+  int areaWidth, areaHeight;
+  FitAspect(targetWidth, targetHeight, areaX_, areaY_, areaWidth, areaHeight);
+  auto axis = [kind](int source, int target, std::vector<Tap>& taps) {
+    taps.resize(std::max(target, 0));
+    // Nearest: sampled at the centre of each target pixel. Sharp: the picture blown up by the
+    // whole factor is sampled the same way between its pixels' centres, so only a target pixel
+    // that falls between two different source pixels gets a blend of the two.
+    const int64_t factor = kind == ScalerKind::kNearest ? 1 : std::max(1, target / source);
+    const int64_t large = source * factor;
+    for (int t = 0; t < target; ++t) {
+      Tap& tap = taps[t];
+      tap = {0, 0};
+      if (kind == ScalerKind::kNearest) {
+        tap.first = static_cast<uint16_t>((2LL * t + 1) * source / (2LL * target));
+        continue;
+      }
+      const int64_t at = (2LL * t + 1) * large - target;  // in 1 / (2 * target) of a pixel
+      if (at < 0) continue;
+      const int64_t left = at / (2LL * target), fraction = at % (2LL * target);
+      tap.first = static_cast<uint16_t>(left / factor);
+      if (left + 1 >= large || (left + 1) / factor == left / factor) continue;
+      const int64_t weight = (fraction * 256 + target) / (2LL * target);
+      if (weight >= 256)
+        tap.first = static_cast<uint16_t>(tap.first + 1);
+      else
+        tap.weight = static_cast<uint16_t>(weight);
+    }
+  };
+  axis(sourceWidth, areaWidth, columns_);
+  axis(sourceHeight, areaHeight, rows_);
+  firstRowOf_.assign(std::max(sourceHeight, 0), INT_MAX);
+  endRowOf_.assign(std::max(sourceHeight, 0), INT_MIN);
+  for (int t = 0; t < static_cast<int>(rows_.size()); ++t)
+    for (int r = rows_[t].first; r <= rows_[t].first + (rows_[t].weight ? 1 : 0); ++r) {
+      firstRowOf_[r] = std::min(firstRowOf_[r], t);
+      endRowOf_[r] = std::max(endRowOf_[r], t + 1);
+    }
+  for (auto& line : lines_) line.resize(columns_.size());
+}
+
+bool Scaler::Configured(ScalerKind kind, int sourceWidth, int sourceHeight, int targetWidth,
+                        int targetHeight) const {
+  return kind == kind_ && sourceWidth == sourceWidth_ && sourceHeight == sourceHeight_ &&
+         targetWidth == targetWidth_ && targetHeight == targetHeight_;
+}
+
+void Scaler::TargetRows(int first, int last, int& top, int& bottom) const {
+  top = INT_MAX, bottom = INT_MIN;
+  for (int r = std::max(first, 0); r <= last && r < sourceHeight_; ++r) {
+    top = std::min(top, firstRowOf_[r]);
+    bottom = std::max(bottom, endRowOf_[r]);
+  }
+  if (top >= bottom) top = bottom = 0;
+}
+
+const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256], int sourceRow,
+                                   int slot) {
+  uint32_t* line = lines_[slot].data();
+  if (lineRow_[slot] == sourceRow) return line;
+  lineRow_[slot] = sourceRow;
+  const uint8_t* in = source + static_cast<size_t>(sourceRow) * sourceWidth_;
+  for (size_t x = 0; x < columns_.size(); ++x) {
+    const Tap tap = columns_[x];
+    line[x] = tap.weight ? Blend(lut[in[tap.first]], lut[in[tap.first + 1]], tap.weight)
+                         : lut[in[tap.first]];
+  }
+  return line;
+}
+
+void Scaler::DrawRows(const uint8_t* source, const uint32_t lut[256], const ScaleTarget& target,
+                      int top, int bottom) {
+  lineRow_[0] = lineRow_[1] = -1;  // another picture, or other colours, than last time
+  const size_t width = columns_.size();
+  top = std::max(top, 0);
+  bottom = std::min(bottom, AreaHeight());
+  for (int y = top; y < bottom; ++y) {
+    uint32_t* out = target.pixels + static_cast<size_t>(areaY_ + y) * target.pitch + areaX_;
+    const Tap tap = rows_[y];
+    if (tap.weight == 0) {
+      // Most rows show the same source row as the one above: a copy.
+      if (y > top && rows_[y - 1].weight == 0 && rows_[y - 1].first == tap.first)
+        std::memcpy(out, out - target.pitch, sizeof(uint32_t) * width);
+      else
+        std::memcpy(out, ScaledLine(source, lut, tap.first, tap.first & 1),
+                    sizeof(uint32_t) * width);
+      continue;
+    }
+    const uint32_t* upper = ScaledLine(source, lut, tap.first, tap.first & 1);
+    const uint32_t* lower = ScaledLine(source, lut, tap.first + 1, (tap.first + 1) & 1);
+    for (size_t x = 0; x < width; ++x) out[x] = Blend(upper[x], lower[x], tap.weight);
+  }
+}
+
+void Scaler::DrawBorders(uint32_t border, const ScaleTarget& target) const {
+  const int areaBottom = areaY_ + AreaHeight();
   for (int y = 0; y < target.height; ++y) {
     uint32_t* row = target.pixels + static_cast<size_t>(y) * target.pitch;
-    if (y < ay || y >= ay + ah) {
+    if (y < areaY_ || y >= areaBottom) {
       std::fill(row, row + target.width, border);
       continue;
     }
-    std::fill(row, row + ax, border);
-    std::fill(row + ax + aw, row + target.width, border);
-    const int sy = static_cast<int>((2LL * (y - ay) + 1) * sourceHeight / (2LL * ah));
-    // Rows that show the same source row as the one above are copied whole.
-    if (y > ay && sy == static_cast<int>((2LL * (y - 1 - ay) + 1) * sourceHeight / (2LL * ah))) {
-      std::memcpy(row + ax, row - target.pitch + ax, sizeof(uint32_t) * aw);
-      continue;
-    }
-    const uint8_t* in = source + static_cast<size_t>(sy) * sourceWidth;
-    uint32_t* out = row + ax;
-    for (int x = 0; x < aw; ++x) out[x] = lut[in[columns[x]]];
+    std::fill(row, row + areaX_, border);
+    std::fill(row + areaX_ + AreaWidth(), row + target.width, border);
   }
+}
+
+void ScaleIndexed(ScalerKind kind, const uint8_t* source, int sourceWidth, int sourceHeight,
+                  const uint32_t lut[256], uint32_t border, const ScaleTarget& target) {
+  Scaler scaler;
+  scaler.Configure(kind, sourceWidth, sourceHeight, target.width, target.height);
+  scaler.DrawBorders(border, target);
+  scaler.DrawRows(source, lut, target, 0, scaler.AreaHeight());
 }

@@ -3,15 +3,29 @@
 // scaling costs a few MB, one thread and about a millisecond a frame.
 #include <SDL.h>
 
-#include "platform/window/scaler.h"
+#include <vector>
+
+#include "platform/window/frame_painter.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/window_system.h"
 
 namespace {
 SDL_Window* window = nullptr;
 bool fullscreen = false;
+ScalerKind scalerKind = ScalerKind::kSharp;
+
+// The present path: the weights for the surface's size, the rows of the picture shown last,
+// and for a surface that is not 8 bits a component in 32 bits the picture in that form first.
+FramePainter painter;
+bool wholeNext = true;  // the surface may not show the last picture any more
+SDL_Surface* lastSurface = nullptr;
+SDL_PixelFormat* argb = nullptr;
+std::vector<uint32_t> converted;
+std::vector<PaintedRect> painted;
+std::vector<SDL_Rect> rects;
 
 void ShowFullscreen(bool on) {
+  wholeNext = true;
   fullscreen = on;
   SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
@@ -63,6 +77,7 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
   fullscreen = settings.fullscreen;
+  scalerKind = settings.sharp ? ScalerKind::kSharp : ScalerKind::kNearest;
   if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
@@ -89,6 +104,7 @@ bool WindowPollEvent(WindowEvent& event) {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          wholeNext = true;
           event.kind = WindowEvent::kRedraw;
           return true;
         }
@@ -97,7 +113,8 @@ bool WindowPollEvent(WindowEvent& event) {
         if (e.key.repeat) break;  // the repeat is ours, in program time
         if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
           ShowFullscreen(!fullscreen);
-          break;
+          event.kind = WindowEvent::kRedraw;
+          return true;
         }
         // The screenshot key: with Ctrl, F12 means nothing to the game.
         if (e.key.keysym.scancode == SDL_SCANCODE_F12 && (e.key.keysym.mod & KMOD_CTRL)) {
@@ -133,18 +150,53 @@ void WindowWaitEvent(int milliseconds) {
   if (milliseconds > 0) SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
-void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768]) {
+namespace {
+// Blending works byte by byte, so a surface whose colours are whole bytes of 32 bits is drawn
+// directly; any other (a 16-bit display) gets the rows drawn in 32 bits and converted.
+bool BytesPerComponent(const SDL_PixelFormat* format) {
+  return format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
+         format->Bloss == 0 && format->Rshift % 8 == 0 && format->Gshift % 8 == 0 &&
+         format->Bshift % 8 == 0;
+}
+}  // namespace
+
+void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768],
+                   bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface || surface->format->BytesPerPixel != 4) return;
+  if (!surface) return;
+  whole = whole || wholeNext || surface != lastSurface;
+  const bool direct = BytesPerComponent(surface->format);
+  if (!direct && !argb) argb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  const SDL_PixelFormat* format = direct ? surface->format : argb;
+  if (!format) return;
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i)
-    lut[i] = SDL_MapRGB(surface->format, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+    lut[i] = SDL_MapRGB(format, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  ScaleTarget target{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
+                     surface->pitch / 4};
+  if (!direct) {
+    converted.resize(static_cast<size_t>(surface->w) * surface->h);
+    target = {converted.data(), surface->w, surface->h, surface->w};
+  }
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  ScaleIndexed(
-      pixels, width, height, lut, SDL_MapRGB(surface->format, 0, 0, 0),
-      {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4});
+  const bool drawn = painter.Paint(scalerKind, pixels, width, height, rgb, lut,
+                                   SDL_MapRGB(format, 0, 0, 0), target, whole, painted);
+  rects.clear();
+  for (const PaintedRect& r : painted) rects.push_back({r.x, r.y, r.width, r.height});
+  if (!direct)
+    for (const SDL_Rect& rect : rects)
+      SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_ARGB8888,
+                        converted.data() + static_cast<size_t>(rect.y) * surface->w + rect.x,
+                        surface->w * 4, surface->format->format,
+                        static_cast<uint8_t*>(surface->pixels) +
+                            static_cast<size_t>(rect.y) * surface->pitch +
+                            rect.x * surface->format->BytesPerPixel,
+                        surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window);
+  if (!drawn) return;
+  wholeNext = false;
+  lastSurface = surface;
+  SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
 }
 
 int WindowRefreshRate() {

@@ -16,6 +16,7 @@ struct WindowEvent {
 struct WindowSettings {
   int scale = 0;  // the first size as scale x (320 x 240); 0: the largest that fits the desktop
   bool fullscreen = false;
+  bool sharp = true;  // the sharp scaler; false: the nearest pixel
 };
 
 // Opens the resizable window with the title. False with the reason in error when there is
@@ -28,7 +29,9 @@ bool WindowPollEvent(WindowEvent& event);
 // Sleeps until an event comes or the milliseconds have passed.
 void WindowWaitEvent(int milliseconds);
 // Shows width x height palette indices through the 256 colours (8-bit red, green, blue),
-// scaled with crisp pixels into the largest 4:3 area of the window.
-void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768]);
+// scaled with crisp pixels into the largest 4:3 area of the window. Only the rows that differ
+// from the last picture shown are drawn and sent, unless whole asks for everything.
+void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768],
+                   bool whole);
 // The display's refresh rate in Hz (60 when the display does not say).
 int WindowRefreshRate();

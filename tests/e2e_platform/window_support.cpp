@@ -5,6 +5,8 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/png_file.h"
+
 using namespace std::chrono_literals;
 
 bool WaitForFile(const std::string& path, std::chrono::milliseconds limit) {
@@ -53,29 +55,32 @@ bool CaptureDisplay(const std::string& display, const std::string& path, Display
 }
 
 int DifferingWindowPixels(const DisplayImage& screen, const WindowGeometry& window,
-                          const IndexedImage& shot, std::string& detail) {
-  // The largest 4:3 area of the window, centred, as the window backend scales into it.
-  int w = window.width, h = window.width * 3 / 4;
-  if (h > window.height) h = window.height, w = window.height * 4 / 3;
-  const int left = window.x + (window.width - w) / 2, top = window.y + (window.height - h) / 2;
+                          const IndexedImage& shot, std::string& detail, ScalerKind kind) {
+  // The shot drawn whole into a window of that size, as the window draws it.
+  uint32_t lut[256];
+  for (int i = 0; i < 256; ++i)
+    lut[i] = uint32_t{WidenColourRegister(shot.registers[3 * i])} << 16 |
+             uint32_t{WidenColourRegister(shot.registers[3 * i + 1])} << 8 |
+             WidenColourRegister(shot.registers[3 * i + 2]);
+  std::vector<uint32_t> expected(static_cast<size_t>(window.width) * window.height);
+  ScaleIndexed(kind, shot.pixels.data(), shot.width, shot.height, lut, 0,
+               {expected.data(), window.width, window.height, window.width});
   int differing = 0;
-  for (int wy = 1; wy < h; wy += 7)
-    for (int wx = 1; wx < w; wx += 5) {
-      const int sx = (2 * wx + 1) * shot.width / (2 * w), sy = (2 * wy + 1) * shot.height / (2 * h);
-      const int index = shot.pixels[sy * shot.width + sx];
-      const uint8_t* expected = &shot.registers[3 * index];
-      const int px = left + wx, py = top + wy;
-      if (px < 0 || py < 0 || px >= screen.width || py >= screen.height) {
-        ++differing;
-        continue;
+  for (int wy = 0; wy < window.height; ++wy)
+    for (int wx = 0; wx < window.width; ++wx) {
+      const int px = window.x + wx, py = window.y + wy;
+      const uint32_t want = expected[static_cast<size_t>(wy) * window.width + wx];
+      uint32_t seen = ~uint32_t{0};
+      if (px >= 0 && py >= 0 && px < screen.width && py < screen.height) {
+        const uint8_t* rgb = &screen.rgb[3 * (static_cast<size_t>(py) * screen.width + px)];
+        seen = uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
       }
-      const uint8_t* seen = &screen.rgb[3 * (static_cast<size_t>(py) * screen.width + px)];
-      bool same = true;
-      for (int c = 0; c < 3; ++c) same = same && seen[c] == expected[c] * 4 + expected[c] / 16;
-      if (!same && differing++ == 0)
-        detail = "window pixel " + std::to_string(wx) + "," + std::to_string(wy) + " shows " +
-                 std::to_string(seen[0]) + "," + std::to_string(seen[1]) + "," +
-                 std::to_string(seen[2]) + " for index " + std::to_string(index);
+      if (seen != want && differing++ == 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "window pixel %d,%d shows %06X, not %06X", wx, wy, seen,
+                      want);
+        detail = text;
+      }
     }
   return differing;
 }

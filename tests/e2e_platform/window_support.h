@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/scaler.h"
 #include "tests/support/reference_images.h"
 #include "tests/support/test_files.h"
 #include "tests/support/virtual_display.h"
@@ -28,7 +29,8 @@ struct DisplayImage {
 };
 bool CaptureDisplay(const std::string& display, const std::string& scratchPath,
                     DisplayImage& image);
-// Compares a sample of the window's pixels with the shot scaled into the window's largest 4:3
-// area, as the window shows it; returns how many differ and describes the first in detail.
+// Compares every pixel of the window with the shot drawn whole at the window's size by the
+// window's scaler; returns how many differ and describes the first in detail.
 int DifferingWindowPixels(const DisplayImage& screen, const WindowGeometry& window,
-                          const IndexedImage& shot, std::string& detail);
+                          const IndexedImage& shot, std::string& detail,
+                          ScalerKind kind = ScalerKind::kSharp);

@@ -1,0 +1,27 @@
+// Draws a picture into a surface through the scaler, only where it differs from the picture
+// drawn last: the changed rows, each scaled once, and the surface's rows that show them.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/window/frame_rows.h"
+#include "platform/window/scaler.h"
+
+struct PaintedRect {
+  int x, y, width, height;
+};
+
+class FramePainter {
+ public:
+  // rgb (8 bits a component) tells which colours changed, lut is the same 256 colours in the
+  // surface's form. whole draws everything, borders too, as does any change of kind or size.
+  // Returns false when nothing changed; painted then tells the parts drawn, top to bottom.
+  bool Paint(ScalerKind kind, const uint8_t* pixels, int width, int height, const uint8_t rgb[768],
+             const uint32_t lut[256], uint32_t border, const ScaleTarget& target, bool whole,
+             std::vector<PaintedRect>& painted);
+  const Scaler& scaler() const { return scaler_; }
+
+ private:
+  Scaler scaler_;
+  FrameRows rows_;
+};
