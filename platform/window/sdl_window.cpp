@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/window/frame_painter.h"
+#include "platform/window/sdl_controller.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/window_system.h"
 
@@ -80,6 +81,7 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
   scalerKind = settings.sharp ? ScalerKind::kSharp : ScalerKind::kNearest;
   if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
+  ControllersOpen();
   return true;
 }
 
@@ -93,9 +95,12 @@ void WindowClose() {
 }
 
 bool WindowPollEvent(WindowEvent& event) {
+  ServiceTestController();
+  if (NextControllerEvent(event)) return true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     event = WindowEvent{};
+    if (TranslateControllerEvent(e, event)) return true;
     switch (e.type) {
       case SDL_QUIT:
         event.kind = WindowEvent::kQuit;

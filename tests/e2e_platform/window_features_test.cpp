@@ -23,33 +23,6 @@
 
 namespace {
 using namespace std::chrono_literals;
-using Environment = std::vector<std::pair<std::string, std::string>>;
-
-bool WindowToolsMissing() {
-  return std::system(
-             "command -v Xvfb >/dev/null && command -v import >/dev/null && "
-             "command -v xdotool >/dev/null") != 0;
-}
-
-Environment WindowEnvironment(const VirtualDisplay& display, Environment more = {}) {
-  Environment env = {{"VELUNOR_VIDEO", "window"},
-                     {"DISPLAY", display.Name()},
-                     {"LSAN_OPTIONS",
-                      "suppressions=" VELUNOR_TESTS_DIR "/e2e_platform/system_library_leaks.supp"}};
-  env.insert(env.end(), more.begin(), more.end());
-  return env;
-}
-
-// Keys go to the window under the pointer: there is no window manager to give it the focus.
-void PressInWindow(const VirtualDisplay& display, const std::string& keys) {
-  WindowGeometry window;
-  VelunorWindowGeometry(display.Name(), window);
-  std::system(("DISPLAY=" + display.Name() + " xdotool mousemove " +
-               std::to_string(window.x + window.width / 2) + " " +
-               std::to_string(window.y + window.height / 2) + " key " + keys)
-                  .c_str());
-}
-
 std::vector<std::string> Screenshots(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

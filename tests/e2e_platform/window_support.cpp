@@ -9,6 +9,21 @@
 
 using namespace std::chrono_literals;
 
+bool WindowToolsMissing() {
+  return std::system(
+             "command -v Xvfb >/dev/null && command -v import >/dev/null && "
+             "command -v xdotool >/dev/null") != 0;
+}
+
+Environment WindowEnvironment(const VirtualDisplay& display, Environment more) {
+  Environment env = {{"VELUNOR_VIDEO", "window"},
+                     {"DISPLAY", display.Name()},
+                     {"LSAN_OPTIONS",
+                      "suppressions=" VELUNOR_TESTS_DIR "/e2e_platform/system_library_leaks.supp"}};
+  env.insert(env.end(), more.begin(), more.end());
+  return env;
+}
+
 bool WaitForFile(const std::string& path, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!FileExists(path)) {
@@ -36,6 +51,15 @@ bool VelunorWindowGeometry(const std::string& display, WindowGeometry& g) {
   if (at == std::string::npos || size == std::string::npos) return false;
   return std::sscanf(out.c_str() + at, "Position: %d,%d", &g.x, &g.y) == 2 &&
          std::sscanf(out.c_str() + size, "Geometry: %dx%d", &g.width, &g.height) == 2;
+}
+
+void XdotoolOverWindow(const VirtualDisplay& display, const std::string& commands) {
+  WindowGeometry window;
+  VelunorWindowGeometry(display.Name(), window);
+  std::system(("DISPLAY=" + display.Name() + " xdotool mousemove " +
+               std::to_string(window.x + window.width / 2) + " " +
+               std::to_string(window.y + window.height / 2) + " " + commands)
+                  .c_str());
 }
 
 bool CaptureDisplay(const std::string& display, const std::string& path, DisplayImage& image) {

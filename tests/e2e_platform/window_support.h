@@ -4,12 +4,20 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window/scaler.h"
 #include "tests/support/reference_images.h"
 #include "tests/support/test_files.h"
 #include "tests/support/virtual_display.h"
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Whether Xvfb, import or xdotool is missing.
+bool WindowToolsMissing();
+// The environment of a run in a window on the display, and more.
+Environment WindowEnvironment(const VirtualDisplay& display, Environment more = {});
 
 // Waits until the file exists; false after the limit.
 bool WaitForFile(const std::string& path, std::chrono::milliseconds limit);
@@ -21,6 +29,13 @@ struct WindowGeometry {
 };
 // Place and size of the window titled VELUNOR, as xdotool sees it; false when there is none.
 bool VelunorWindowGeometry(const std::string& display, WindowGeometry& geometry);
+// Runs xdotool's commands (e.g. "key ctrl+F12", "keydown Down") with the pointer over the
+// window: keys go to the window under the pointer, there is no window manager to focus it.
+void XdotoolOverWindow(const VirtualDisplay& display, const std::string& commands);
+// Presses the keys (xdotool's names) in the window.
+inline void PressInWindow(const VirtualDisplay& display, const std::string& keys) {
+  XdotoolOverWindow(display, "key " + keys);
+}
 
 // The whole display as import sees it, 8 bits a component.
 struct DisplayImage {
