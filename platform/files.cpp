@@ -16,16 +16,21 @@
 
 namespace {
 constexpr int kFileNotFound = 2, kPathNotFound = 3, kAccessDenied = 5;
-constexpr int kReadError = 100, kWriteError = 101, kFileNotOpen = 103;
+constexpr int kReadError = 100, kWriteError = kDosWriteError, kFileNotOpen = 103;
 
 FileFault fault = FileFault::kNone;
 uint64_t faultBudget = 0;
 
-// How many of count bytes the fault lets through; an exhausted budget stops the program.
-size_t FaultLimit(FileFault kind, size_t count, int error) {
+// How many of count bytes the fault lets through.
+size_t FaultAllowance(FileFault kind, size_t count) {
   if (fault != kind) return count;
-  if (faultBudget == 0) RunTimeError(error);
   return faultBudget < count ? static_cast<size_t>(faultBudget) : count;
+}
+
+// The same, where an exhausted budget stops the program.
+size_t FaultLimit(FileFault kind, size_t count, int error) {
+  if (fault == kind && faultBudget == 0) RunTimeError(error);
+  return FaultAllowance(kind, count);
 }
 
 void FaultSpend(FileFault kind, size_t bytes) {
@@ -123,17 +128,26 @@ void FileReadExact(DosFile& file, void* buffer, size_t count) {
   if (FileReadBlock(file, buffer, count) != count) RunTimeError(kReadError);
 }
 
-void FileWrite(DosFile& file, const void* buffer, size_t count) {
+bool FileWriteAll(DosFile& file, const void* buffer, size_t count) {
   RequireOpen(file);
   size_t done = 0;
   while (done < count) {
-    const size_t want = FaultLimit(FileFault::kDiskFull, count - done, kWriteError);
-    const ssize_t put = write(file.handle, static_cast<const char*>(buffer) + done, want);
+    const size_t want = FaultAllowance(FileFault::kDiskFull, count - done);
+    const ssize_t put =
+        want == 0 ? 0 : write(file.handle, static_cast<const char*>(buffer) + done, want);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) RunTimeError(kWriteError);
+    if (put <= 0) {
+      if (put == 0) errno = ENOSPC;
+      return false;
+    }
     FaultSpend(FileFault::kDiskFull, static_cast<size_t>(put));
     done += static_cast<size_t>(put);
   }
+  return true;
+}
+
+void FileWrite(DosFile& file, const void* buffer, size_t count) {
+  if (!FileWriteAll(file, buffer, count)) RunTimeError(kWriteError);
 }
 
 void FileSeek(DosFile& file, uint32_t offset) {
@@ -142,11 +156,11 @@ void FileSeek(DosFile& file, uint32_t offset) {
   if (lseek(file.handle, static_cast<off_t>(offset), SEEK_SET) < 0) RunTimeError(kReadError);
 }
 
-uint32_t FileSize(DosFile& file) {
+uint64_t FileSize(DosFile& file) {
   RequireOpen(file);
   struct stat info;
   if (fstat(file.handle, &info) != 0) RunTimeError(kReadError);
-  return static_cast<uint32_t>(info.st_size);
+  return static_cast<uint64_t>(info.st_size);
 }
 
 void FileClose(DosFile& file) {

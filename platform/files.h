@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+constexpr int kDosWriteError = 101;
+
 struct DosFile {
   int handle = -1;
 };
@@ -22,8 +24,10 @@ size_t FileReadBlock(DosFile& file, void* buffer, size_t count);
 // Reads exactly count bytes; a short read stops the program (error 100).
 void FileReadExact(DosFile& file, void* buffer, size_t count);
 void FileWrite(DosFile& file, const void* buffer, size_t count);
+// The same without the stop: false with errno set when not every byte reached the file.
+bool FileWriteAll(DosFile& file, const void* buffer, size_t count);
 void FileSeek(DosFile& file, uint32_t offset);
-uint32_t FileSize(DosFile& file);
+uint64_t FileSize(DosFile& file);
 void FileClose(DosFile& file);
 // Makes the file's contents durable on disk (for the replace-when-complete save).
 void FileFlush(DosFile& file);

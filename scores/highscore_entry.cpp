@@ -20,10 +20,9 @@ void ExchangePlaces(int upper, int lower) {
 
 }  // namespace
 
-void EnterHighscore(int32_t score) {
-  HighscoreTable.Scores[kHighscoreSlots] = score;
-  // The candidate climbs from the spare slot; the walk steps back after every exchange, so the
-  // same pass also sorts a table loaded in any order. Equal scores never change places.
+int RaiseSpareEntry() {
+  // The walk steps back after every exchange, so the same pass also sorts a table loaded in
+  // any order.
   int candidate = kHighscoreSlots;
   int p = 2;
   while (p != kHighscoreSlots + 1) {
@@ -35,6 +34,12 @@ void EnterHighscore(int32_t score) {
       ++p;
     }
   }
+  return candidate;
+}
+
+void EnterHighscore(int32_t score) {
+  HighscoreTable.Scores[kHighscoreSlots] = score;
+  const int candidate = RaiseSpareEntry();
   if (candidate < 1 || candidate > kHighscorePlaces || score == 0) return;
 
   // The place still holds the texts of the entry that dropped out. Should the program be ended

@@ -1,0 +1,20 @@
+// Puts new contents in place of a file of the game folder, so that a crash, a full disk or
+// another copy of the game saving at the same moment never leaves it damaged or empty.
+#pragma once
+#include <cstddef>
+
+// Writes the bytes to a temporary file of its own beside `name` (a fresh name, created
+// exclusively, so nothing planted there is followed or overwritten), gives it the old file's
+// mode and owner, flushes it and renames it over `name`. When the folder takes no new file,
+// or the new one could not keep the old owner, `name` is rewritten in place instead.
+// Returns 0, or a DOS error number when `name` can be neither replaced nor written (the
+// caller's "cannot create"). A failed write removes the temporary file and stops the program
+// with runtime error 101; on a full disk an existing file is first rewritten in place, which
+// needs no new space.
+int FileReplace(const char* name, const void* data, size_t size);
+
+// Copies of the program in one folder take turns with this lock around a read-merge-write of
+// a shared file. Waits a few seconds at most for another copy (one that is stopped keeps it
+// for ever), then goes on without it.
+void FolderLock();
+void FolderUnlock();
