@@ -46,7 +46,8 @@ install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/velunor DESTINATION ${CMAKE_INSTA
 
 # Icons in the common sizes, cut from the title picture in the velunor.dat just built.
 add_executable(velunor_icon ${CMAKE_SOURCE_DIR}/packaging/velunor_icon.cpp
-                            ${CMAKE_SOURCE_DIR}/platform/png_file.cpp)
+                            ${CMAKE_SOURCE_DIR}/platform/png_file.cpp
+                            ${CMAKE_SOURCE_DIR}/platform/side_file.cpp)
 target_include_directories(velunor_icon PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(velunor_icon PRIVATE PNG::PNG)
 set(VELUNOR_ICON_DIR ${CMAKE_BINARY_DIR}/icons)

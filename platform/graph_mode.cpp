@@ -1,11 +1,12 @@
 // The mode switch of the graphics kernel (the user driver velunor.bgi, initgraph, closegraph)
 // and the text operations, which draw with the program's stroked font.
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/bounded_read.h"
 #include "platform/driver_file.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -25,14 +26,19 @@ constexpr int kMaxColour = 255;
 
 // A driver file is a few dozen bytes; a larger one is invalid anyway, so nothing beyond this
 // is read (a link to an endless device must not exhaust memory).
-constexpr std::streamsize kMaxDriverFileBytes = 4096;
+constexpr size_t kMaxDriverFileBytes = 4096;
 
+// False when there is no driver file to read: missing, or a pipe or device put in its place
+// after the start-up checks, which must not hang the program. A larger file reads as empty,
+// which no driver is.
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.resize(kMaxDriverFileBytes + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), kMaxDriverFileBytes + 1);
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  std::string text, why;
+  if (!ReadBoundedFile(path, kMaxDriverFileBytes, text, why)) {
+    struct stat info;
+    const bool regular = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular) return false;
+  }
+  bytes.assign(text.begin(), text.end());
   return true;
 }
 }  // namespace

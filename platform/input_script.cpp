@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -107,7 +108,10 @@ std::string ScriptCommandForKey(ScriptKey key) {
 bool ParseInputScript(const std::string& text, InputScript& script, std::string& error) {
   script = {};
   uint64_t at = 0;
-  std::istringstream in(text);
+  // A byte-order mark, as some editors write one, is not a command.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                         : text);
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
@@ -116,6 +120,7 @@ bool ParseInputScript(const std::string& text, InputScript& script, std::string&
       error = "line " + std::to_string(number) + ": " + what;
       return false;
     };
+    if (!ValidUtf8(line)) return fail("is not valid UTF-8 text");
     const size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
     const size_t end = line.find_first_of(" \t", start);

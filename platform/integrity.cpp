@@ -89,6 +89,13 @@ std::vector<uint8_t> MakeIntegrityRecord(const std::vector<uint8_t>& programFile
   return record;
 }
 
+uint32_t RecordedProgramSize(const std::vector<uint8_t>& record) {
+  if (record.size() != kIntegrityRecordBytes) return 0;
+  uint32_t size = 0;
+  for (int i = 0; i < 4; ++i) size |= uint32_t{record[8 + i]} << (8 * i);
+  return size;
+}
+
 bool IntegrityRecordMatches(const std::vector<uint8_t>& record,
                             const std::vector<uint8_t>& programFile) {
   // A program file of 4 GiB or more cannot be described, so it never matches.

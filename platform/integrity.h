@@ -16,5 +16,7 @@ constexpr size_t kIntegrityRecordBytes = 44;
 std::vector<uint8_t> MakeIntegrityRecord(const std::vector<uint8_t>& programFile);
 bool IntegrityRecordMatches(const std::vector<uint8_t>& record,
                             const std::vector<uint8_t>& programFile);
+// The program size the record holds; 0 for a record of the wrong length.
+uint32_t RecordedProgramSize(const std::vector<uint8_t>& record);
 // SHA-256 digest of a block of bytes.
 std::array<uint8_t, 32> Sha256(const uint8_t* data, size_t size);

@@ -3,15 +3,18 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/side_file.h"
+
 namespace {
 FILE* record = nullptr;
 uint64_t recordedUntil = 0;
 }  // namespace
 
 void RecorderOpen(const char* path) {
-  record = std::fopen(path, "w");
+  std::string why;
+  record = OpenSideFile(path, why);
   if (!record) {
-    std::fprintf(stderr, "velunor: cannot write the record %s\n", path);
+    std::fprintf(stderr, "velunor: cannot write the record %s: %s\n", path, why.c_str());
     return;
   }
   std::fputs("# Keys of a VELUNOR session: replay with VELUNOR_INPUT and the same VELUNOR_SEED.\n",

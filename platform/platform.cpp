@@ -4,20 +4,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/backend_control.h"
+#include "platform/bounded_read.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/text_page.h"
 
 namespace {
 std::vector<std::string> arguments;
+// Far more than hours of recorded play; a script is held in memory whole.
+constexpr size_t kMaxScriptBytes = 4 << 20;
 
 [[noreturn]] void Refuse(const std::string& message) {
   std::fprintf(stderr, "velunor: %s\n", message.c_str());
@@ -33,14 +35,18 @@ void PlatformInit(int argc, char** argv) {
     mode = VideoMode::kHeadless;
   else if (video && *video && std::strcmp(video, "window") != 0)
     Refuse(std::string("VELUNOR_VIDEO must be window or headless, not \"") + video + "\"");
+  uint64_t seed = 0;
+  if (const char* text = std::getenv("VELUNOR_SEED"); text && *text && !ParseSeed(text, seed))
+    Refuse(
+        std::string("VELUNOR_SEED must be a whole number from 0 to 18446744073709551615, not \"") +
+        text + "\"");
   InputScript script;
   if (const char* path = std::getenv("VELUNOR_INPUT"); path && *path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Refuse(std::string("cannot read the input script ") + path);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text, why;
+    if (!ReadBoundedFile(path, kMaxScriptBytes, text, why))
+      Refuse(std::string("cannot read the input script ") + path + ": it " + why);
     std::string error;
-    if (!ParseInputScript(text.str(), script, error))
+    if (!ParseInputScript(text, script, error))
       Refuse(std::string("input script ") + path + " " + error);
   }
   const char* record = std::getenv("VELUNOR_RECORD");

@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
+#include "platform/side_file.h"
+
 namespace {
 
-bool WritePng(const std::string& path, int width, int height, int colourType, int sampleBytes,
-              const uint8_t* pixels, const png_color* palette, int entries) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
+bool WritePngTo(FILE* file, int width, int height, int colourType, int sampleBytes,
+                const uint8_t* pixels, const png_color* palette, int entries) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   bool ok = info != nullptr;
@@ -27,6 +27,16 @@ bool WritePng(const std::string& path, int width, int height, int colourType, in
     png_write_end(png, nullptr);
   }
   png_destroy_write_struct(&png, info ? &info : nullptr);
+  return ok;
+}
+
+bool WritePng(const std::string& path, int width, int height, int colourType, int sampleBytes,
+              const uint8_t* pixels, const png_color* palette, int entries) {
+  std::string why;
+  FILE* file = OpenSideFile(path, why);
+  if (!file) return false;
+  const bool ok =
+      WritePngTo(file, width, height, colourType, sampleBytes, pixels, palette, entries);
   return std::fclose(file) == 0 && ok;
 }
 

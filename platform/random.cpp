@@ -1,6 +1,7 @@
 // The random generator: splitmix64, with Lemire's rejection for an unbiased bound.
 #include "platform/random.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
@@ -19,10 +20,20 @@ void SeedRandom(uint64_t seed) {
   state = seed;
 }
 
-// VELUNOR_SEED makes a run repeatable; otherwise the time of day seeds it, as in DOS.
+bool ParseSeed(const char* text, uint64_t& seed) {
+  if (!text || *text < '0' || *text > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  seed = std::strtoull(text, &end, 10);
+  return *end == '\0' && errno == 0;
+}
+
+// VELUNOR_SEED makes a run repeatable; otherwise the time of day seeds it, as in DOS. The
+// platform's start has refused a seed that is not a number.
 void Randomize() {
-  if (const char* seed = std::getenv("VELUNOR_SEED"); seed && *seed) {
-    SeedRandom(std::strtoull(seed, nullptr, 10));
+  uint64_t seed = 0;
+  if (ParseSeed(std::getenv("VELUNOR_SEED"), seed)) {
+    SeedRandom(seed);
     return;
   }
   SeedRandom(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/png_file.h"
+#include "platform/side_file.h"
 #include "platform/text_page.h"
 #include "platform/text_page_internal.h"
 #include "platform/text_render.h"
@@ -35,7 +36,8 @@ bool SaveTextFile(const std::string& path) {
     line.erase(line.find_last_not_of(' ') + 1);
     out += line + "\n";
   }
-  FILE* file = std::fopen(path.c_str(), "wb");
+  std::string why;
+  FILE* file = OpenSideFile(path, why);
   if (!file) return false;
   const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
   return std::fclose(file) == 0 && ok;
