@@ -130,6 +130,8 @@ void StartBackend(VideoMode mode, const InputScript& input, bool endsByItself,
   if (recordPath) RecorderOpen(recordPath);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  // A closed terminal ends the program as SIGTERM does, with the table saved.
+  std::signal(SIGHUP, OnSignal);
   Recompute();
 }
 

@@ -7,6 +7,7 @@
 // (a stalled desktop, the Pause key) is not made to race: the clocks are set level again.
 #include "platform/window_host.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/screen_shot.h"
+#include "platform/side_file.h"
 #include "platform/text_page.h"
 #include "platform/text_page_internal.h"
 #include "platform/text_render.h"
@@ -298,7 +300,9 @@ std::string ScreenshotFileName(std::time_t when) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "velunor-%Y%m%d-%H%M%S", &local);
   std::string name = std::string(stamp) + ".png";
-  for (int n = 2; access(name.c_str(), F_OK) == 0; ++n)
+  // A dangling link counts as taken: the shot never goes where a planted link points.
+  struct stat taken;
+  for (int n = 2; lstat(name.c_str(), &taken) == 0; ++n)
     name = std::string(stamp) + "-" + std::to_string(n) + ".png";
   return name;
 }
@@ -310,9 +314,15 @@ bool WindowHostOpen() {
     return false;
   }
   if (const char* path = std::getenv("VELUNOR_FRAME_LOG"); path && *path) {
-    frameLog = std::fopen(path, "w");
-    if (frameLog) setvbuf(frameLog, nullptr, _IOLBF, 0);
+    std::string why;
+    frameLog = OpenSideFile(path, why);
+    if (frameLog)
+      setvbuf(frameLog, nullptr, _IOLBF, 0);
+    else
+      std::fprintf(stderr, "velunor: cannot write the frame log %s: %s\n", path, why.c_str());
   }
+  // A lost display ends the program as a closed window does: the table is saved.
+  WindowOnDisplayLost(EmergencyExit);
   frameMicros = 1000000 / WindowRefreshRate();
   bias = RealMicros();
   redrawWanted = true;

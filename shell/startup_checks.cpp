@@ -1,7 +1,5 @@
 #include "shell/startup_checks.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "base/globals.h"
 #include "console/text_console.h"
 #include "gfx/intro.h"
+#include "platform/bounded_read.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -74,15 +73,18 @@ void CheckGraphicsMode() {
   TextGotoXY(column, row);
 }
 
-std::vector<uint8_t> ReadProgramFile() {
-  std::ifstream program("/proc/self/exe", std::ios::binary);
-  return {std::istreambuf_iterator<char>(program), std::istreambuf_iterator<char>()};
+// A program file larger than the record says is never read: its whole size, 64 bits of it, is
+// compared first, so one grown by 4 GiB neither fills the memory nor passes for the original.
+std::vector<uint8_t> ReadProgramFile(const std::vector<uint8_t>& record) {
+  std::string bytes, why;
+  if (!ReadBoundedFile("/proc/self/exe", RecordedProgramSize(record), bytes, why)) return {};
+  return {bytes.begin(), bytes.end()};
 }
 
 bool ProgramFileUnaltered() {
   DosFile data;
   if (FileOpenRead(data, kResourceFileName) != 0) return false;
-  const uint32_t size = FileSize(data);
+  const uint64_t size = FileSize(data);
   std::vector<uint8_t> record;
   // Only a record of its exact size can match: a longer tail is never read into memory.
   if (size > kIntegrityRecordOffset && size - kIntegrityRecordOffset <= kIntegrityRecordBytes) {
@@ -91,7 +93,7 @@ bool ProgramFileUnaltered() {
     record.resize(FileReadBlock(data, record.data(), record.size()));
   }
   FileClose(data);
-  const std::vector<uint8_t> program = ReadProgramFile();
+  const std::vector<uint8_t> program = ReadProgramFile(record);
   return !program.empty() && IntegrityRecordMatches(record, program);
 }
 
@@ -107,7 +109,11 @@ void WriteDocumentation() {
     uint8_t byte;
     FileReadExact(data, &byte, 1);
     byte = static_cast<uint8_t>(255 - byte);
-    FileWrite(documentation, &byte, 1);
+    // The report of a full disk starts a line of its own instead of running into the count.
+    if (!FileWriteAll(documentation, &byte, 1)) {
+      TextWriteLn();
+      RunTimeError(kDosWriteError);
+    }
     TextGotoXY(kCountColumn, row);
     TextWriteNumber(n);
   }

@@ -2,6 +2,7 @@
 // 100 MB and 30 threads before the first frame; the surface with our own palette lookup and
 // scaling costs a few MB, one thread and about a millisecond a frame.
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <vector>
 
@@ -24,6 +25,25 @@ SDL_PixelFormat* argb = nullptr;
 std::vector<uint32_t> converted;
 std::vector<PaintedRect> painted;
 std::vector<SDL_Rect> rects;
+
+void (*displayLost)() = nullptr;
+
+// Xlib calls this when the connection to the display breaks (the X server ended) and ends
+// the process with exit code 1 once it returns; the hook ends the program first, its own way.
+int OnDisplayLost(Display*) {
+  if (auto hook = displayLost) {
+    displayLost = nullptr;
+    hook();
+  }
+  return 0;
+}
+
+// The display the environment names, for the message when it cannot be reached.
+const char* NamedDisplay() {
+  if (const char* wayland = SDL_getenv("WAYLAND_DISPLAY"); wayland && *wayland) return wayland;
+  const char* x = SDL_getenv("DISPLAY");
+  return x && *x ? x : nullptr;
+}
 
 void ShowFullscreen(bool on) {
   wholeNext = true;
@@ -60,7 +80,9 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!SDL_getenv("SDL_VIDEODRIVER") && driver &&
       (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-    error = "no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set)";
+    error = NamedDisplay()
+                ? std::string("cannot open the display ") + NamedDisplay()
+                : "no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set)";
     SDL_Quit();
     return false;
   }
@@ -76,6 +98,7 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
     SDL_Quit();
     return false;
   }
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetIOErrorHandler(OnDisplayLost);
   SDL_SetWindowMinimumSize(window, 320, 240);
   fullscreen = settings.fullscreen;
   scalerKind = settings.sharp ? ScalerKind::kSharp : ScalerKind::kNearest;
@@ -90,6 +113,10 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
 // window while a wake-up message that SDL sent to it over its second connection (for an event
 // that came during a wait, such as the close request itself) is still on its way; the display
 // then answers with an error that Xlib turns into exit code 1.
+void WindowOnDisplayLost(void (*hook)()) {
+  displayLost = hook;
+}
+
 void WindowClose() {
   window = nullptr;
 }

@@ -23,6 +23,9 @@ struct WindowSettings {
 // no display.
 bool WindowOpen(const char* title, const WindowSettings& settings, std::string& error);
 void WindowClose();
+// The hook runs when the display goes away under the open window (the X server ended); it
+// must end the program, which cannot go on without its display.
+void WindowOnDisplayLost(void (*hook)());
 // The next event, if any; Alt+Enter is handled inside (fullscreen) and never reported.
 // Ctrl+F12 is reported as kScreenshot and never as a key.
 bool WindowPollEvent(WindowEvent& event);

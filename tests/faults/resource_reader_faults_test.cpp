@@ -128,7 +128,8 @@ TEST_F(DocumentationCopyFaultTest, AFullDiskStopsTheCopyWithTheReport) {
         SetFileFaultForTests(FileFault::kDiskFull, 5000);
         RunStartupChecks();
       },
-      testing::ExitedWithCode(101), "Runtime error 101");
+      // The report on a line of its own, after the count of the bytes written.
+      testing::ExitedWithCode(101), "\\( *5000 *\\)\nRuntime error 101");
   ExpectBeginningOfTheDocumentation();
 }
 
