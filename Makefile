@@ -3,8 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= $(HOME)/.local
+DEB ?= $(BUILD)-deb
 
-.PHONY: all build setup play test check bench clean install
+.PHONY: all build setup play test check bench clean install deb
 
 all: build
 
@@ -34,6 +35,11 @@ bench: setup build
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, built from a copy of this tree: $(DEB)/velunor_VERSION_amd64.deb.
+deb:
+	@bash tools/setup-debian.sh deb
+	bash tools/build-deb.sh $(DEB)
 
 clean:
 	rm -rf $(BUILD)

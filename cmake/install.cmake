@@ -4,6 +4,7 @@
 #   lib/velunor/velunor                  the program, exactly the file the build made
 #   share/velunor/velunor.dat, .bgi      read-only game files, linked into each game folder
 #   share/applications/velunor.desktop   desktop entry
+#   share/metainfo/io.velunor.Velunor.metainfo.xml   AppStream metadata, for software centres
 #   share/icons/hicolor/N/apps/velunor.png   icons cut from the title picture
 #   share/man/man6/velunor.6             manual page
 #
@@ -66,11 +67,14 @@ add_custom_target(velunor_icons ALL DEPENDS ${icon_files})
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/velunor.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/io.velunor.Velunor.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/velunor.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The install test runs cmake --install on this build, so everything installed must be built
 # before it, and it must use the same cmake.
 if(TARGET test_install)
   add_dependencies(test_install velunor_icons)
-  target_compile_definitions(test_install PRIVATE VELUNOR_CMAKE_COMMAND="${CMAKE_COMMAND}")
+  target_compile_definitions(test_install PRIVATE VELUNOR_CMAKE_COMMAND="${CMAKE_COMMAND}"
+                                                   VELUNOR_VERSION="${PROJECT_VERSION}")
 endif()

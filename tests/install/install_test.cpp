@@ -106,6 +106,8 @@ TEST_F(Installed, FilesAreTheBuiltOnesUnchanged) {
       {"share/velunor/velunor.dat", game / "velunor.dat"},
       {"share/velunor/velunor.bgi", game / "velunor.bgi"},
       {"share/applications/velunor.desktop", source / "packaging/velunor.desktop"},
+      {"share/metainfo/io.velunor.Velunor.metainfo.xml",
+       source / "packaging/io.velunor.Velunor.metainfo.xml"},
       {"share/man/man6/velunor.6", source / "docs/velunor.6"},
   };
   for (const auto& [installed, built] : copies) {
@@ -127,6 +129,21 @@ TEST_F(Installed, FilesAreTheBuiltOnesUnchanged) {
         0, 0, char(size >> 8), char(size & 255), 0, 0, char(size >> 8), char(size & 255), 8, 6};
     EXPECT_EQ(png.substr(16, 10), expected) << name;
   }
+}
+
+// The desktop menu and the software centres read these; their validators are the judges. The
+// metadata's newest release is the version the program tells.
+TEST_F(Installed, DesktopEntryAndMetadataPassTheirValidators) {
+  const fs::path desktop = prefix_ / "share/applications/velunor.desktop";
+  const fs::path metainfo = prefix_ / "share/metainfo/io.velunor.Velunor.metainfo.xml";
+  for (const std::vector<std::string>& check :
+       {std::vector<std::string>{"/usr/bin/desktop-file-validate", desktop},
+        std::vector<std::string>{"/usr/bin/appstreamcli", "validate", "--no-net", metainfo}}) {
+    const ProcessResult result = RunProcess(check, "/", {});
+    EXPECT_EQ(result.exitCode, 0) << check[0] << ":\n" << result.output << result.errors;
+  }
+  EXPECT_NE(ReadFileText(metainfo).find("<release version=\"" VELUNOR_VERSION "\""),
+            std::string::npos);
 }
 
 TEST_F(Installed, LauncherGivesAFreshPlayerAFolderOfTheirOwn) {

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# tools/ci/deb.sh OUT: the Debian package as a player gets it. Built into OUT and checked by
+# lintian (no error, no warning); installed with apt-get; started by a fresh user from a folder
+# of their own: --version, then a scripted game to its closing line with the integrity check
+# passed; removed with apt-get. Needs root, for apt-get and the throwaway user.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+out=$(mkdir -p "${1:-build-deb}" && cd "${1:-build-deb}" && pwd)
+bash tools/setup-debian.sh deb
+bash tools/build-deb.sh "$out"
+lintian --fail-on error,warning "$out"/velunor_*_amd64.changes
+
+user=velunor-ci-$$
+cleanup() {
+  userdel --remove "$user" 2>/dev/null || true
+  if dpkg-query -W -f='${Status}' velunor 2>/dev/null | grep -q 'install ok installed'; then
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y velunor >/dev/null
+  fi
+}
+trap cleanup EXIT
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$out"/velunor_*_amd64.deb
+useradd --create-home "$user"
+desktop-file-validate /usr/share/applications/velunor.desktop
+appstreamcli validate --no-net /usr/share/metainfo/io.velunor.Velunor.metainfo.xml
+
+# As the player: a login's environment, a folder that is not the game folder.
+as_player() {
+  runuser -u "$user" -- env -i HOME="/home/$user" PATH=/usr/local/bin:/usr/bin:/bin:/usr/games \
+    sh -c "mkdir -p ~/elsewhere && cd ~/elsewhere && $1"
+}
+version=$(dpkg-query -W -f='${Version}' velunor)
+[ "$(as_player 'velunor --version')" = "velunor $version" ]
+as_player "printf 'wait 8000\nkey Space\nwait 3000\nkey Esc\nwait 3000\nkey Esc\n' > quit.txt"
+output=$(as_player 'VELUNOR_VIDEO=headless VELUNOR_INPUT=quit.txt velunor no_intro 0')
+echo "$output"
+grep -q '^Suche nach Link-Viren : Checksumme O.K.$' <<<"$output"
+[ "$(tail -n 1 <<<"$output")" = "VELUNOR erfolgreich beendet" ]
+
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -q velunor
+[ ! -e /usr/games/velunor ] && [ ! -e /usr/share/games/velunor ]
+echo "deb: built, lintian clean, installed, played by a fresh user and removed"
