@@ -2,6 +2,8 @@
 // happens as a whole or not at all.
 #include "game/playfield.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "game/stones.h"
@@ -19,12 +21,25 @@ void DrawCell(uint8_t column, uint8_t row, uint8_t code) {
 }
 
 void EraseCell(uint8_t column, uint8_t row) {
-  const int x = CellX(column), y = CellY(row);
+  // Seven lines of eight pixels in colour 1, the field's background: as an image, each line is
+  // one copy, where a drop redraws some forty cells a row.
+  static const auto blank = [] {
+    std::array<uint8_t, 4 + 8 * kCellHeight + 2> image{};
+    image[0] = 7, image[2] = kCellHeight - 1;
+    std::fill(image.begin() + 4, image.end() - 2, uint8_t{1});
+    return image;
+  }();
   setcolor(1);
-  for (int line_y = y; line_y < y + kCellHeight; ++line_y) line(x, line_y, x + 7, line_y);
+  putimage(CellX(column), CellY(row), blank.data(), 0);
 }
 
 void DrawField(bool partial) {
+  // What each cell of the screen shows, as long as nothing but this function drew since: a
+  // step of the falling stone then redraws only the few cells it changed. Anything else drawn
+  // or a colour set in between changes the display generation, and every cell is drawn.
+  static uint8_t shown[kPlayfieldSize][kPlayfieldSize];
+  static uint64_t shownGeneration = ~uint64_t{0};
+  const bool known = DisplayGeneration() == shownGeneration;
   int firstRow = kFieldFirst, lastRow = GameOptions.fieldHeight + 4;
   int firstColumn = kFieldFirst, lastColumn = GameOptions.fieldWidth + 4;
   if (partial) {
@@ -33,9 +48,12 @@ void DrawField(bool partial) {
     firstRow = GameState.boxRow - 1, lastRow = GameState.boxRow + 4;
     firstColumn = GameState.boxColumn - 1, lastColumn = GameState.boxColumn + 5;
   }
+  if (!known) std::memset(shown, 0xFF, sizeof shown);  // no cell holds code 255
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int column = firstColumn; column <= lastColumn; ++column) {
       const uint8_t code = liveField(column, row);
+      uint8_t& seen = shown[column - 1][row - 1];
+      if (seen == code) continue;
       const auto screenColumn = static_cast<uint8_t>(column - 4);
       const auto screenRow = static_cast<uint8_t>(row - 4);
       if (IsSettled(code) || IsFalling(code)) {
@@ -43,8 +61,10 @@ void DrawField(bool partial) {
       } else if (InsideField(column, row)) {
         EraseCell(screenColumn, screenRow);
       }
+      seen = code;
     }
   }
+  shownGeneration = DisplayGeneration();
 }
 
 bool MoveStone(Direction direction) {

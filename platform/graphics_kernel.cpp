@@ -1,5 +1,6 @@
 // The screen memory of the 320 x 200 mode with 256 colours and the drawing operations on it.
 // Everything clips to the screen: the viewport keeps its default, the whole screen.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,6 +61,19 @@ unsigned getpixel(int x, int y) {
 }
 
 void DrawLineInColour(int x1, int y1, int x2, int y2, uint8_t colour) {
+  // Level and upright lines (the field's empty cells, the rows' fades) are runs of memory.
+  if (y1 == y2 || x1 == x2) {
+    const int left = std::max(std::min(x1, x2), 0),
+              right = std::min(std::max(x1, x2), kScreenWidth - 1);
+    const int top = std::max(std::min(y1, y2), 0),
+              bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
+    if (y1 == y2 && y1 >= 0 && y1 < kScreenHeight && left <= right)
+      std::memset(screen + y1 * kScreenWidth + left, colour, right - left + 1);
+    else if (x1 == x2 && x1 >= 0 && x1 < kScreenWidth)
+      for (int y = top; y <= bottom; ++y) screen[y * kScreenWidth + x1] = colour;
+    ++generation;
+    return;
+  }
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int error = dx + dy;
@@ -115,6 +129,23 @@ void putimage(int left, int top, const void* buffer, int op) {
   const int height = (in[2] | in[3] << 8) + 1;
   const int stride = RowStride(width);
   const uint8_t* pixels = in + 4;
+  if (op == 0) {
+    // A copy: each row's part on the screen at once; the field's cells, eight pixels wide,
+    // as one word each.
+    const int first = std::max(0, -left), end = std::min(width, kScreenWidth - left);
+    const size_t count = end > first ? end - first : 0;
+    uint8_t* out = screen + left + first;
+    const uint8_t* from = pixels + first;
+    for (int row = std::max(0, -top); row < height && top + row < kScreenHeight && count; ++row) {
+      if (count == 8)
+        std::memcpy(out + (top + row) * kScreenWidth, from + static_cast<size_t>(row) * stride, 8);
+      else
+        std::memcpy(out + (top + row) * kScreenWidth, from + static_cast<size_t>(row) * stride,
+                    count);
+    }
+    ++generation;
+    return;
+  }
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
       const int x = left + column, y = top + row;

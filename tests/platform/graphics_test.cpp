@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/driver_file.h"
@@ -90,6 +91,34 @@ TEST_F(GraphicsTest, LinesAreBresenhamInBothDirections) {
   EXPECT_EQ(Count(3), 6);
   line(30, 40, 30, 40);  // a point
   EXPECT_EQ(At(30, 40), 3);
+}
+
+// Level and upright lines and copied images take whole runs of memory; every pixel must land
+// where plotting them one by one, clipped to the screen, puts it.
+TEST_F(GraphicsTest, LinesAndImagesCutByTheScreenEdgesDrawPixelByPixelAsPlotted) {
+  std::vector<uint8_t> image(imagesize(0, 0, 11, 4));
+  image[0] = 11, image[2] = 4;
+  for (int i = 4; i < static_cast<int>(image.size()); ++i) image[i] = static_cast<uint8_t>(i);
+  const int places[] = {-20, -11, -3, 0, 5, 150, 190, 195, 199, 308, 312, 319, 320, 400};
+  std::vector<uint8_t> expected(kScreenWidth * kScreenHeight);
+  auto plot = [&](int x, int y, uint8_t colour) {
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
+      expected[y * kScreenWidth + x] = colour;
+  };
+  uint8_t colour = 1;
+  for (int a : places)
+    for (int b : places) {
+      setcolor(++colour);
+      line(a, b, b, b);  // level, either way round
+      for (int x = std::min(a, b); x <= std::max(a, b); ++x) plot(x, b, colour);
+      setcolor(++colour);
+      line(b, a, b, a / 2);  // upright
+      for (int y = std::min(a, a / 2); y <= std::max(a, a / 2); ++y) plot(b, y, colour);
+      putimage(a, b, image.data(), 0);
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 12; ++x) plot(a + x, b + y, image[4 + y * 16 + x]);
+    }
+  EXPECT_EQ(std::vector<uint8_t>(Framebuffer(), Framebuffer() + expected.size()), expected);
 }
 
 TEST_F(GraphicsTest, ColourRegistersKeepTheLowSixBits) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -139,51 +140,55 @@ bool PlanGame(uint64_t seed, int count, std::vector<Plan>& plans) {
   return true;
 }
 
-// A game of `count` stones, each dropped at once, at DelayFactor 0 with the slow row removal
-// (its fade still waits 1 ms a step: N ms a row). The script gives each stone its keys when
-// the one before has landed and its rows are gone.
-void BenchGame(int count) {
+// `count` stones, each dropped at once, at DelayFactor 0 with the slow row removal (its fade
+// still waits 1 ms a step: N ms a row). The script gives each stone its keys when the one
+// before has landed and its rows are gone. The planner's games end after some hundred stones,
+// so the stones are played in games one after the other, each to the end the planner found
+// (or Esc after the last stone), each with its own seed.
+void BenchStones(int count) {
   GameOptions = GameOptionsRecord{};
   GameOptions.startLevel = 0;  // the stones fall only by the script: 1 s a row at level 0
   GameOptions.rowRemovalSlow = true;
   DelayFactor = 0;
-  for (int place = 1; place <= kHighscoreSlots; ++place) HighscoreTable.Scores[place] = 1;
-  constexpr uint64_t kSeed = 1993;
-  std::vector<Plan> plans;
-  if (!PlanGame(kSeed, count, plans)) {
-    std::printf("game bench: the planned game filled up after %zu stones\n", plans.size());
-    return;
-  }
+  // No result takes a place: every game ends without the name dialogs.
+  for (int place = 1; place <= kHighscoreSlots; ++place) HighscoreTable.Scores[place] = INT32_MAX;
   const int rowMillis = GameOptions.fieldWidth / 2 * 8;
-  // The windows' opening empties the keyboard buffer: the first keys come after it.
-  std::string script = "wait 10\n";
-  int rows = 0;
-  for (const Plan& plan : plans) {
-    script +=
-        "key" + plan.keys + "\nwait " + std::to_string(2 + (rowMillis + 1) * plan.rows) + "\n";
-    rows += plan.rows;
-  }
-  script += "key Esc\nwait 1000\nkey Space\n";
-  if (const char* error = LoadInputScriptForTests(script.c_str()); *error) {
-    std::printf("game bench: bad script: %s\n", error);
-    return;
-  }
-  SeedRandom(kSeed);
-  const uint64_t programStart = ProgramMicros();
-  const auto start = Clock::now();
-  RunGame();
-  const double micros = MicrosSince(start);
-  const double program = (ProgramMicros() - programStart) / 1e6;
-  if (GameState.stones != count + 1) {
-    std::printf("game bench: the game went otherwise than planned (%d stones)\n",
-                int{GameState.stones});
-    return;
+  double micros = 0, program = 0;
+  int played = 0, rows = 0, games = 0;
+  for (uint64_t seed = 1993; played < count; ++seed, ++games) {
+    std::vector<Plan> plans;
+    const bool whole = PlanGame(seed, count - played, plans);
+    // The windows' opening empties the keyboard buffer: the first keys come after it.
+    std::string script = "wait 10\n";
+    for (const Plan& plan : plans) {
+      script +=
+          "key" + plan.keys + "\nwait " + std::to_string(2 + (rowMillis + 1) * plan.rows) + "\n";
+      rows += plan.rows;
+    }
+    script += whole ? "key Esc\nwait 1000\nkey Space\n" : "wait 1000\nkey Space\n";
+    if (const char* error = LoadInputScriptForTests(script.c_str()); *error) {
+      std::printf("game bench: bad script: %s\n", error);
+      return;
+    }
+    SeedRandom(seed);
+    const uint64_t programStart = ProgramMicros();
+    const auto start = Clock::now();
+    RunGame();
+    micros += MicrosSince(start);
+    program += (ProgramMicros() - programStart) / 1e6;
+    if (GameState.stones < plans.size()) {
+      std::printf("game bench: a game went otherwise than planned (%d stones, %zu planned)\n",
+                  int{GameState.stones}, plans.size());
+      return;
+    }
+    played += static_cast<int>(plans.size());
   }
   char label[100];
-  std::snprintf(label, sizeof label, "headless game, %d stones dropped, %d rows: a stone", count,
-                rows);
-  std::printf("%-58s %7.3f ms   goal < 1 ms\n", label, micros / 1000.0 / count);
-  std::printf("  %.1f ms of real time for %.1f s of program time\n", micros / 1000.0, program);
+  std::snprintf(label, sizeof label, "headless, %d stones dropped (%d games, %d rows): a stone",
+                count, games, rows);
+  std::printf("%-58s %7.1f us   goal flat from 100 to 10000 stones\n", label, micros / count);
+  std::snprintf(label, sizeof label, "  program time / real time, %d stones", count);
+  std::printf("%-58s %7.0f      goal >= 2000\n", label, program * 1e6 / micros);
 }
 
 }  // namespace
@@ -201,7 +206,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   BenchMove();
-  BenchGame(500);
+  for (int count : {100, 1000, 10000}) BenchStones(count);
   closegraph();
   return 0;
 }
