@@ -14,12 +14,16 @@
 #include "platform/text_page_internal.h"
 
 namespace {
-std::string userDriverFile;  // empty until installuserdriver
-int (*userDetect)() = nullptr;
-int lastResult = grOk;
-bool graphicsOpen = false;
-int textSize = 4;
-int justifyHorizontal = 0, justifyVertical = 2;
+// The mode switch's whole state in one record, which a reset for a test replaces whole.
+struct GraphModeState {
+  std::string userDriverFile;  // empty until installuserdriver
+  int (*userDetect)() = nullptr;
+  int lastResult = grOk;
+  bool graphicsOpen = false;
+  int textSize = 4;
+  int justifyHorizontal = 0, justifyVertical = 2;
+};
+GraphModeState graph;
 
 constexpr int kUserDriverNumber = 10;  // the first number the BGI hands to a user driver
 constexpr int kMaxColour = 255;
@@ -44,32 +48,32 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int installuserdriver(const char* name, int (*detect)()) {
-  userDriverFile = std::string(name) + ".bgi";
-  userDetect = detect;
+  graph.userDriverFile = std::string(name) + ".bgi";
+  graph.userDetect = detect;
   return kUserDriverNumber;
 }
 
 void initgraph(int* graphdriver, int* graphmode, const char* path) {
-  if (userDriverFile.empty()) {
-    lastResult = grNotDetected;
+  if (graph.userDriverFile.empty()) {
+    graph.lastResult = grNotDetected;
     return;
   }
-  const int mode = userDetect ? userDetect() : 0;
+  const int mode = graph.userDetect ? graph.userDetect() : 0;
   if (graphmode) *graphmode = mode;
   if (graphdriver) *graphdriver = kUserDriverNumber;
   std::string folder = path ? path : "";
   if (!folder.empty() && folder.back() != '/') folder += '/';
   std::vector<uint8_t> bytes;
-  if (!ReadFile(folder + userDriverFile, bytes)) {
-    lastResult = grFileNotFound;
+  if (!ReadFile(folder + graph.userDriverFile, bytes)) {
+    graph.lastResult = grFileNotFound;
     return;
   }
   if (!DriverFileValid(bytes) || mode != 0) {
-    lastResult = grInvalidDriver;
+    graph.lastResult = grInvalidDriver;
     return;
   }
   if (!BackendGraphicsAvailable()) {
-    lastResult = grNotDetected;
+    graph.lastResult = grNotDetected;
     return;
   }
   // The mode set clears the screen memory and loads the BIOS default colours; the BGI's
@@ -79,27 +83,27 @@ void initgraph(int* graphdriver, int* graphmode, const char* path) {
   SetRegistersQuietly(table);
   ClearScreenMemory();
   SetDrawColourDefault(kMaxColour);
-  textSize = 4;
-  justifyHorizontal = 0, justifyVertical = 2;
-  graphicsOpen = true;
-  lastResult = grOk;
+  graph.textSize = 4;
+  graph.justifyHorizontal = 0, graph.justifyVertical = 2;
+  graph.graphicsOpen = true;
+  graph.lastResult = grOk;
   EnterGraphicsDisplay();
 }
 
 int graphresult() {
-  const int result = lastResult;
-  lastResult = grOk;
+  const int result = graph.lastResult;
+  graph.lastResult = grOk;
   return result;
 }
 
 void closegraph() {
-  if (!graphicsOpen) return;
-  graphicsOpen = false;
+  if (!graph.graphicsOpen) return;
+  graph.graphicsOpen = false;
   LeaveGraphicsDisplay();
 }
 
 bool GraphicsOpen() {
-  return graphicsOpen;
+  return graph.graphicsOpen;
 }
 
 int registerbgifont(const void*) {
@@ -107,31 +111,29 @@ int registerbgifont(const void*) {
 }
 
 void settextstyle(int, int, int size) {
-  textSize = size < 1 ? 1 : size;
+  graph.textSize = size < 1 ? 1 : size;
 }
 
 void settextjustify(int horiz, int vert) {
-  justifyHorizontal = horiz;
-  justifyVertical = vert;
+  graph.justifyHorizontal = horiz;
+  graph.justifyVertical = vert;
 }
 
 void outtextxy(int x, int y, std::string_view text) {
-  DrawStrokedText(x, y, text, textSize, justifyHorizontal, justifyVertical, getcolor());
+  DrawStrokedText(x, y, text, graph.textSize, graph.justifyHorizontal, graph.justifyVertical,
+                  getcolor());
   TouchDisplay();
 }
 
 int textwidth(std::string_view text) {
-  return StrokedTextWidth(text, textSize);
+  return StrokedTextWidth(text, graph.textSize);
 }
 int textheight(std::string_view) {
-  return StrokedTextHeight(textSize);
+  return StrokedTextHeight(graph.textSize);
 }
 
 void ResetGraphicsForTests() {
   ResetGraphicsMemoryForTests();
-  graphicsOpen = false;
-  lastResult = grOk;
-  textSize = 4;
-  justifyHorizontal = 0, justifyVertical = 2;
+  graph = GraphModeState{};
   ResetDisplayModeForTests();
 }

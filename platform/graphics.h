@@ -66,4 +66,6 @@ const uint8_t* Framebuffer();      // 320 * 200 palette indices, row by row
 const uint8_t* ColourRegisters();  // 256 * (red, green, blue), each 0..63
 uint64_t ColourTableLoads();       // how many whole-table loads have been made
 uint64_t DisplayGeneration();      // changes whenever pixels or registers change
-void ResetGraphicsForTests();      // black screen, black registers, text mode, counters zero
+// For tests: what a fresh program finds: black screen and registers, text mode, counters zero,
+// no driver installed.
+void ResetGraphicsForTests();

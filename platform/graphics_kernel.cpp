@@ -8,18 +8,23 @@
 #include "platform/graphics_state.h"
 
 namespace {
-uint8_t screen[kScreenWidth * kScreenHeight];
-uint8_t registers[768];
-uint64_t tableLoads = 0;
-uint64_t generation = 0;
-int drawColour = 15;
+// The screen memory and everything drawing keeps beside it, in one record that a reset for a
+// test replaces whole.
+struct KernelState {
+  uint8_t screen[kScreenWidth * kScreenHeight] = {};
+  uint8_t registers[768] = {};
+  uint64_t tableLoads = 0;
+  uint64_t generation = 0;
+  int drawColour = 15;
+};
+KernelState kernel;
 
 bool OnScreen(int x, int y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
 }
 
 void Plot(int x, int y, uint8_t colour) {
-  if (OnScreen(x, y)) screen[y * kScreenWidth + x] = colour;
+  if (OnScreen(x, y)) kernel.screen[y * kScreenWidth + x] = colour;
 }
 
 int RowStride(int width) {
@@ -28,16 +33,16 @@ int RowStride(int width) {
 }  // namespace
 
 void TouchDisplay() {
-  ++generation;
+  ++kernel.generation;
 }
 
 void ClearScreenMemory() {
-  std::memset(screen, 0, sizeof screen);
-  ++generation;
+  std::memset(kernel.screen, 0, sizeof kernel.screen);
+  ++kernel.generation;
 }
 
 void SetDrawColourDefault(int colour) {
-  drawColour = colour & 0xFF;
+  kernel.drawColour = colour & 0xFF;
 }
 
 void cleardevice() {
@@ -45,19 +50,19 @@ void cleardevice() {
 }
 
 void setcolor(int colour) {
-  drawColour = colour & 0xFF;
+  kernel.drawColour = colour & 0xFF;
 }
 int getcolor() {
-  return drawColour;
+  return kernel.drawColour;
 }
 
 void putpixel(int x, int y, int colour) {
   Plot(x, y, static_cast<uint8_t>(colour));
-  ++generation;
+  ++kernel.generation;
 }
 
 unsigned getpixel(int x, int y) {
-  return OnScreen(x, y) ? screen[y * kScreenWidth + x] : 0;
+  return OnScreen(x, y) ? kernel.screen[y * kScreenWidth + x] : 0;
 }
 
 void DrawLineInColour(int x1, int y1, int x2, int y2, uint8_t colour) {
@@ -84,15 +89,15 @@ void DrawLineInColour(int x1, int y1, int x2, int y2, uint8_t colour) {
     if (twice >= dy) error += dy, x1 += sx;
     if (twice <= dx) error += dx, y1 += sy;
   }
-  ++generation;
+  ++kernel.generation;
 }
 
 void line(int x1, int y1, int x2, int y2) {
-  // A line wholly beside the screen draws nothing; skipping it keeps huge coordinates cheap.
+  // A line wholly beside the kernel.screen draws nothing; skipping it keeps huge coordinates cheap.
   if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kScreenWidth && x2 >= kScreenWidth) ||
       (y1 >= kScreenHeight && y2 >= kScreenHeight))
     return;
-  DrawLineInColour(x1, y1, x2, y2, static_cast<uint8_t>(drawColour));
+  DrawLineInColour(x1, y1, x2, y2, static_cast<uint8_t>(kernel.drawColour));
 }
 
 void rectangle(int left, int top, int right, int bottom) {
@@ -150,7 +155,7 @@ void putimage(int left, int top, const void* buffer, int op) {
     for (int column = 0; column < width; ++column) {
       const int x = left + column, y = top + row;
       if (!OnScreen(x, y)) continue;
-      uint8_t& target = screen[y * kScreenWidth + x];
+      uint8_t& target = kernel.screen[y * kScreenWidth + x];
       const uint8_t source = pixels[row * stride + column];
       switch (op) {
         case 1:
@@ -171,44 +176,40 @@ void putimage(int left, int top, const void* buffer, int op) {
       }
     }
   }
-  ++generation;
+  ++kernel.generation;
 }
 
 void setrgbpalette(int index, int red, int green, int blue) {
-  uint8_t* entry = registers + 3 * (index & 0xFF);
+  uint8_t* entry = kernel.registers + 3 * (index & 0xFF);
   entry[0] = static_cast<uint8_t>(red & 63);
   entry[1] = static_cast<uint8_t>(green & 63);
   entry[2] = static_cast<uint8_t>(blue & 63);
-  ++generation;
+  ++kernel.generation;
 }
 
 void SetRegistersQuietly(const uint8_t table[768]) {
-  for (int i = 0; i < 768; ++i) registers[i] = table[i] & 63;
-  ++generation;
+  for (int i = 0; i < 768; ++i) kernel.registers[i] = table[i] & 63;
+  ++kernel.generation;
 }
 
 void LoadColourRegisters(const uint8_t table[768]) {
   SetRegistersQuietly(table);
-  ++tableLoads;
+  ++kernel.tableLoads;
 }
 
 const uint8_t* Framebuffer() {
-  return screen;
+  return kernel.screen;
 }
 const uint8_t* ColourRegisters() {
-  return registers;
+  return kernel.registers;
 }
 uint64_t ColourTableLoads() {
-  return tableLoads;
+  return kernel.tableLoads;
 }
 uint64_t DisplayGeneration() {
-  return generation;
+  return kernel.generation;
 }
 
 void ResetGraphicsMemoryForTests() {
-  std::memset(screen, 0, sizeof screen);
-  std::memset(registers, 0, sizeof registers);
-  tableLoads = 0;
-  generation = 0;
-  drawColour = 15;
+  kernel = KernelState{};
 }

@@ -10,17 +10,21 @@ namespace {
 struct Keystroke {
   uint8_t character, scan;
 };
-Keystroke buffer[kKeyboardCapacity];
-int head = 0, count = 0;
-bool scanPending = false;
-uint8_t pendingScan = 0;
+// The buffer and the scan code still to come, in one record that a reset for a test replaces.
+struct KeyboardState {
+  Keystroke buffer[kKeyboardCapacity] = {};
+  int head = 0, count = 0;
+  bool scanPending = false;
+  uint8_t pendingScan = 0;
+};
+KeyboardState keys;
 
 constexpr uint64_t kPollMicros = 10;
 }  // namespace
 
 bool PushKeystroke(uint8_t character, uint8_t scan) {
-  if (count == kKeyboardCapacity) return false;
-  buffer[(head + count++) % kKeyboardCapacity] = {character, scan};
+  if (keys.count == kKeyboardCapacity) return false;
+  keys.buffer[(keys.head + keys.count++) % kKeyboardCapacity] = {character, scan};
   return true;
 }
 
@@ -32,7 +36,7 @@ bool PushCharacter(uint8_t character) {
 }
 
 bool KeyWaiting() {
-  return scanPending || count > 0;
+  return keys.scanPending || keys.count > 0;
 }
 
 bool KeyPressed() {
@@ -41,22 +45,21 @@ bool KeyPressed() {
 }
 
 uint8_t ReadKey() {
-  if (scanPending) {
-    scanPending = false;
-    return pendingScan;
+  if (keys.scanPending) {
+    keys.scanPending = false;
+    return keys.pendingScan;
   }
-  while (count == 0) BackendWaitForKey();
-  const Keystroke key = buffer[head];
-  head = (head + 1) % kKeyboardCapacity;
-  --count;
+  while (keys.count == 0) BackendWaitForKey();
+  const Keystroke key = keys.buffer[keys.head];
+  keys.head = (keys.head + 1) % kKeyboardCapacity;
+  --keys.count;
   if (key.character == 0) {
-    scanPending = true;
-    pendingScan = key.scan;
+    keys.scanPending = true;
+    keys.pendingScan = key.scan;
   }
   return key.character;
 }
 
 void ClearKeyboardForTests() {
-  head = count = 0;
-  scanPending = false;
+  keys = KeyboardState{};
 }

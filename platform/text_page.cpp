@@ -15,16 +15,29 @@ namespace {
 constexpr uint8_t kDefaultAttribute = 7;       // light grey on black
 constexpr uint16_t kColourEquipment = 0x0020;  // 80 x 25 colour display in bits 4 and 5
 
-uint8_t page[kTextPageBytes];
-int column = 1, row = 1;
-uint8_t attribute = kDefaultAttribute;
-uint8_t cursorStart = 6, cursorEnd = 7;
-bool breakCheck = true;
-bool showingGraphics = false;
-uint16_t equipment = kColourEquipment;
+// Everything the text page keeps, in one record, so that a reset for a test gives back what a
+// fresh program finds and cannot forget a field.
+struct TextPageState {
+  uint8_t page[kTextPageBytes];
+  int column = 1, row = 1;
+  uint8_t attribute = kDefaultAttribute;
+  uint8_t cursorStart = 6, cursorEnd = 7;
+  bool breakCheck = true;
+  bool showingGraphics = false;
+  uint16_t equipment = kColourEquipment;
+  // Rows that a long text filled to the end wait here, so the terminal gets the text as the
+  // one line the program wrote, not cut at column 80.
+  std::string wrapped;
+
+  // The page starts blank in light grey, as the BIOS leaves it.
+  TextPageState() {
+    for (int i = 0; i < kTextPageBytes; i += 2) page[i] = ' ', page[i + 1] = kDefaultAttribute;
+  }
+};
+TextPageState state;
 
 uint8_t* Cell(int c, int r) {
-  return page + ((r - 1) * kTextColumns + (c - 1)) * 2;
+  return state.page + ((r - 1) * kTextColumns + (c - 1)) * 2;
 }
 
 void BlankRows(int first, int last, uint8_t attr) {
@@ -41,13 +54,9 @@ std::string RowText(int r) {
   return text;
 }
 
-// Rows that a long text filled to the end wait here, so the terminal gets the text as the
-// one line the program wrote, not cut at column 80.
-std::string wrapped;
-
 void Mirror(std::string text) {
-  text = wrapped + text;
-  wrapped.clear();
+  text = state.wrapped + text;
+  state.wrapped.clear();
   text.erase(text.find_last_not_of(' ') + 1);
   const std::string utf8 = Utf8FromCp437(text) + "\n";
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
@@ -56,25 +65,25 @@ void Mirror(std::string text) {
 
 // A wrapped text that the program leaves without ending its line still goes out.
 void FlushWrapped() {
-  if (!wrapped.empty()) Mirror({});
+  if (!state.wrapped.empty()) Mirror({});
 }
 
 void LineFeed() {
-  if (row < kTextRows) {
-    ++row;
+  if (state.row < kTextRows) {
+    ++state.row;
     return;
   }
-  std::memmove(page, page + kTextColumns * 2, (kTextRows - 1) * kTextColumns * 2);
-  BlankRows(kTextRows, kTextRows, attribute);
+  std::memmove(state.page, state.page + kTextColumns * 2, (kTextRows - 1) * kTextColumns * 2);
+  BlankRows(kTextRows, kTextRows, state.attribute);
 }
 
 void EndLine() {
-  Mirror(RowText(row));
+  Mirror(RowText(state.row));
   LineFeed();
 }
 
 void WrapLine() {
-  wrapped += RowText(row);
+  state.wrapped += RowText(state.row);
   LineFeed();
 }
 
@@ -83,51 +92,50 @@ void PutCharacter(uint8_t ch) {
     case 7:
       return;  // the bell: no sound
     case 8:
-      if (column > 1) --column;
+      if (state.column > 1) --state.column;
       return;
     case 10:
       EndLine();
       return;
     case 13:
-      column = 1;
+      state.column = 1;
       return;
     default:
       break;
   }
-  Cell(column, row)[0] = ch;
-  Cell(column, row)[1] = attribute;
-  if (++column > kTextColumns) {
-    column = 1;
+  Cell(state.column, state.row)[0] = ch;
+  Cell(state.column, state.row)[1] = state.attribute;
+  if (++state.column > kTextColumns) {
+    state.column = 1;
     WrapLine();
   }
 }
-// The page starts blank in light grey, as the BIOS leaves it.
-const bool pageBlanked = (BlankRows(1, kTextRows, kDefaultAttribute), true);
 }  // namespace
 
 void TextClear() {
   FlushWrapped();
-  BlankRows(1, kTextRows, attribute);
-  column = row = 1;
+  BlankRows(1, kTextRows, state.attribute);
+  state.column = state.row = 1;
   TouchDisplay();
 }
 
 void TextGotoXY(int c, int r) {
   if (c < 1 || c > kTextColumns || r < 1 || r > kTextRows) return;  // as CRT: ignored
   FlushWrapped();
-  column = c, row = r;
+  state.column = c, state.row = r;
   TouchDisplay();
 }
 
 int TextWhereX() {
-  return column;
+  return state.column;
 }
 int TextWhereY() {
-  return row;
+  return state.row;
 }
 
 void TextColor(int colour) {
-  attribute = static_cast<uint8_t>((attribute & 0x70) | (colour & 0x0F) | (colour > 15 ? 0x80 : 0));
+  state.attribute =
+      static_cast<uint8_t>((state.attribute & 0x70) | (colour & 0x0F) | (colour > 15 ? 0x80 : 0));
 }
 
 void TextWrite(std::string_view text) {
@@ -147,41 +155,41 @@ void TextWriteNumber(long value) {
 }
 
 uint8_t* TextPage() {
-  return page;
+  return state.page;
 }
 
 void SetCursorShape(uint8_t start, uint8_t end) {
-  cursorStart = start, cursorEnd = end;
+  state.cursorStart = start, state.cursorEnd = end;
   TouchDisplay();
 }
 
 // Bit 5 of the start line switches the cursor off, as on the VGA.
 bool CursorVisible() {
-  return (cursorStart & 0x20) == 0;
+  return (state.cursorStart & 0x20) == 0;
 }
 uint8_t CursorStartLine() {
-  return cursorStart;
+  return state.cursorStart;
 }
 uint8_t CursorEndLine() {
-  return cursorEnd;
+  return state.cursorEnd;
 }
 
 uint16_t EquipmentList() {
-  return equipment;
+  return state.equipment;
 }
 void SetEquipmentListForTests(uint16_t value) {
-  equipment = value;
+  state.equipment = value;
 }
 
 void SetBreakCheck(bool on) {
-  breakCheck = on;
+  state.breakCheck = on;
 }
 bool BreakCheck() {
-  return breakCheck;
+  return state.breakCheck;
 }
 
 void EnterGraphicsDisplay() {
-  showingGraphics = true;
+  state.showingGraphics = true;
   TouchDisplay();
 }
 
@@ -190,26 +198,21 @@ void FlushConsoleMirror() {
 }
 
 void LeaveGraphicsDisplay() {
-  showingGraphics = false;
+  state.showingGraphics = false;
   FlushWrapped();
   BlankRows(1, kTextRows, kDefaultAttribute);
-  column = row = 1;
+  state.column = state.row = 1;
   TouchDisplay();
 }
 
 bool ShowingGraphics() {
-  return showingGraphics;
+  return state.showingGraphics;
 }
 void ResetDisplayModeForTests() {
-  showingGraphics = false;
+  state.showingGraphics = false;
 }
 
 void ResetTextConsoleForTests() {
-  attribute = kDefaultAttribute;
-  BlankRows(1, kTextRows, attribute);
-  column = row = 1;
-  cursorStart = 6, cursorEnd = 7;
-  breakCheck = true;
-  equipment = kColourEquipment;
+  state = TextPageState{};
   TouchDisplay();
 }
