@@ -1,4 +1,5 @@
-// The program ended from outside: SIGINT, SIGTERM or the window's close button, in a real
+// The program ended from outside: SIGINT, SIGTERM, SIGHUP (the terminal closed), the window's
+// close button or the X server going away, in a real
 // window on a virtual display, where program time follows real time. During a game or a
 // dialog the table is saved and the exit code is 0; during the start-up checks or the intro
 // the table has not been loaded yet, and velunor.his stays exactly as it was.
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 enum class Phase { kStartupChecks, kIntro, kGame, kDialog };
-enum class Ending { kSigint, kSigterm, kWindowClosed };
+enum class Ending { kSigint, kSigterm, kSighup, kWindowClosed, kDisplayLost };
 
 struct ExitCase {
   Phase phase;
@@ -31,7 +32,7 @@ struct ExitCase {
 
 std::string CaseName(const ExitCase& c) {
   const char* phases[] = {"StartupChecks", "Intro", "Game", "NameDialog"};
-  const char* endings[] = {"Sigint", "Sigterm", "WindowClosed"};
+  const char* endings[] = {"Sigint", "Sigterm", "Sighup", "WindowClosed", "DisplayLost"};
   return std::string(endings[static_cast<int>(c.ending)]) + "During" +
          phases[static_cast<int>(c.phase)];
 }
@@ -91,7 +92,8 @@ class ExitPathTest : public testing::TestWithParam<ExitCase> {};
 INSTANTIATE_TEST_SUITE_P(
     Endings, ExitPathTest, testing::ValuesIn([] {
       std::vector<ExitCase> cases;
-      for (Ending ending : {Ending::kSigint, Ending::kSigterm, Ending::kWindowClosed})
+      for (Ending ending : {Ending::kSigint, Ending::kSigterm, Ending::kSighup,
+                            Ending::kWindowClosed, Ending::kDisplayLost})
         for (Phase phase : {Phase::kStartupChecks, Phase::kIntro, Phase::kGame, Phase::kDialog})
           cases.push_back({phase, ending});
       return cases;
@@ -125,6 +127,13 @@ TEST_P(ExitPathTest, EndsWithExitCodeZeroAndTheTableAsDesigned) {
                         break;
                       case Ending::kSigterm:
                         ended = kill(pid, SIGTERM) == 0;
+                        break;
+                      case Ending::kSighup:
+                        ended = kill(pid, SIGHUP) == 0;
+                        break;
+                      case Ending::kDisplayLost:
+                        display.Stop();
+                        ended = true;
                         break;
                       case Ending::kWindowClosed: {
                         XClient client;

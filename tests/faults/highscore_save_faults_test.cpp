@@ -1,8 +1,28 @@
 // A disk that fails while the table is saved: the program stops with the run-time error report,
 // and velunor.his still holds the previous table, byte for byte, ready for the next start.
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "scores/highscore_entry.h"
 #include "tests/faults/faults_fixture.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// Temporary files of a save left in the folder: any velunor.his.* but the planted old name.
+std::set<std::string> TemporaryFiles(const fs::path& folder = ".") {
+  std::set<std::string> found;
+  for (const std::string& name : FolderListing(folder))
+    if (name.rfind("velunor.his.", 0) == 0 && name != "velunor.his.new") found.insert(name);
+  return found;
+}
 
 class HighscoreSaveFaultTest : public FaultTest, public testing::WithParamInterface<uint64_t> {};
 
@@ -38,7 +58,7 @@ TEST_P(HighscoreSaveFaultTest, AFullDiskKeepsThePreviousTable) {
   ASSERT_EQ(saved.size(), static_cast<size_t>(kHighscoreFileBytes));
   EXPECT_EQ(saved[kScoresOffset], 4711 & 0xFF);
   EXPECT_EQ(saved[kScoresOffset + 1], 4711 >> 8);
-  EXPECT_FALSE(FileExists("velunor.his.new"));
+  EXPECT_EQ(TemporaryFiles(), std::set<std::string>{});
 }
 
 using HighscoreFaultTest = FaultTest;
@@ -87,6 +107,194 @@ TEST_F(HighscoreFaultTest, AFailedReadWhileLoadingStopsAndLeavesTheFile) {
         },
         testing::ExitedWithCode(100), "Runtime error 100");
     EXPECT_EQ(ReadFileBytes(kHighscoreFileName), previous);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A save that ends well ends the child with this code; the fatal error would end it with 0.
+constexpr int kSaved = 7;
+
+void SaveAndExit() {
+  SaveHighscores();
+  std::exit(kSaved);
+}
+
+void LoadSmallTableWithANewResult() {
+  WriteFileBytes(kHighscoreFileName, TableImage({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+  LoadHighscores();
+  HighscoreTable.Names[1].Assign("NEU");
+  HighscoreTable.Scores[1] = 4711;
+}
+
+bool SavedWithTheNewResult(const std::string& path = kHighscoreFileName) {
+  const Bytes saved = ReadFileBytes(path);
+  return saved.size() == static_cast<size_t>(kHighscoreFileBytes) &&
+         saved[kScoresOffset] == (4711 & 0xFF) && saved[kScoresOffset + 1] == (4711 >> 8);
+}
+
+using HighscoreReplaceTest = FaultTest;
+
+// What a crashed run of an older version, another user or an attacker may have left at the
+// name the save once used: none of it stops the save, and none of it is written through.
+TEST_F(HighscoreReplaceTest, ALeftoverAtTheOldTemporaryNameIsLeftAlone) {
+  const std::string outside = fs::current_path().string() + "-outside";
+  fs::create_directory(outside);
+  const struct {
+    const char* kind;
+    void (*plant)(const std::string& outside);
+  } leftovers[] = {
+      {"read-only file",
+       [](const std::string&) {
+         WriteFileBytes("velunor.his.new", {1, 2, 3});
+         chmod("velunor.his.new", 0444);
+       }},
+      {"folder", [](const std::string&) { fs::create_directory("velunor.his.new"); }},
+      {"link", [](const std::string& o) { fs::create_symlink(o + "/table", "velunor.his.new"); }},
+      {"pipe", [](const std::string&) { mkfifo("velunor.his.new", 0644); }},
+      {"hard link to velunor.dat",
+       [](const std::string&) { fs::create_hard_link(kResourceFileName, "velunor.his.new"); }},
+  };
+  for (const auto& leftover : leftovers) {
+    SCOPED_TRACE(leftover.kind);
+    chmod("velunor.his.new", 0644);
+    fs::remove_all("velunor.his.new");
+    LoadSmallTableWithANewResult();
+    leftover.plant(outside);
+    EXPECT_EXIT(SaveAndExit(), testing::ExitedWithCode(kSaved), "");
+    EXPECT_TRUE(SavedWithTheNewResult());
+    EXPECT_TRUE(FileExists("velunor.his.new"));
+    EXPECT_EQ(ReadFileBytes(kResourceFileName), IntactResourceFile());
+    EXPECT_FALSE(FileExists(outside + "/table"));
+    EXPECT_EQ(TemporaryFiles(), std::set<std::string>{});
+  }
+  chmod("velunor.his.new", 0644);
+  fs::remove_all("velunor.his.new");
+  fs::remove_all(outside);
+}
+
+TEST_F(HighscoreReplaceTest, TheNewTableKeepsTheModeAndOwnerOfTheOld) {
+  for (mode_t mode : {0600, 0640, 0664}) {
+    SCOPED_TRACE(mode);
+    LoadSmallTableWithANewResult();
+    chmod(kHighscoreFileName, mode);
+    // Root may give the new file the player's owner: one run as root must not take the table.
+    const bool root = geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(chown(kHighscoreFileName, 65534, 65534), 0);
+    }
+    SaveHighscores();
+    struct stat info;
+    ASSERT_EQ(stat(kHighscoreFileName, &info), 0);
+    EXPECT_TRUE(SavedWithTheNewResult());
+    EXPECT_EQ(info.st_mode & 07777, mode);
+    if (root) {
+      EXPECT_EQ(info.st_uid, 65534u);
+    }
+  }
+}
+
+// The classic shared set-up: the player may write the table but not the folder. The save
+// rewrites the table in place, as the designed create-or-truncate did.
+TEST_F(HighscoreReplaceTest, AFolderThePlayerCannotWriteStillTakesTheTable) {
+  LoadSmallTableWithANewResult();
+  struct stat folder;
+  ASSERT_EQ(stat(".", &folder), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(kHighscoreFileName, 65534, 65534), 0);
+  }
+  EXPECT_EXIT(
+      {
+        // Root writes any folder: the child becomes a player who owns the table only.
+        if (root && (chmod(".", 0755) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+          std::exit(1);
+        if (!root && chmod(".", 0555) != 0) std::exit(1);
+        SaveAndExit();
+      },
+      testing::ExitedWithCode(kSaved), "");
+  chmod(".", folder.st_mode & 07777);
+  EXPECT_TRUE(SavedWithTheNewResult());
+  EXPECT_EQ(TemporaryFiles(), std::set<std::string>{});
+}
+
+// Two copies of the game in one folder, each with a new result, saving at the same moment:
+// never a runtime error, never an empty or damaged table, and neither result lost.
+TEST_F(HighscoreReplaceTest, TwoCopiesSavingAtOnceKeepBothResults) {
+  constexpr int kRounds = 40;
+  for (int round = 0; round < kRounds; ++round) {
+    WriteFileBytes(kHighscoreFileName, TableImage({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    LoadHighscores();
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t copies[2];
+    for (int copy = 0; copy < 2; ++copy) {
+      copies[copy] = fork();
+      if (copies[copy] == 0) {
+        close(gate[1]);
+        HighscoreTable.Names[10].Assign(copy == 0 ? "ERSTE" : "ZWEITE");
+        HighscoreTable.Scores[10] = 500 + copy;
+        EnterHighscore(0);
+        char byte;
+        [[maybe_unused]] const ssize_t opened = read(gate[0], &byte, 1);  // both start at once
+        SaveAndExit();
+      }
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t copy : copies) {
+      int status = 0;
+      waitpid(copy, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kSaved) << "round " << round;
+    }
+    ASSERT_EQ(ReadFileBytes(kHighscoreFileName).size(), static_cast<size_t>(kHighscoreFileBytes));
+    HighscoreTable = {};
+    LoadHighscores();
+    ASSERT_EQ(HighscoreTable.Names[1].Text(), "ZWEITE") << "round " << round;
+    ASSERT_EQ(HighscoreTable.Names[2].Text(), "ERSTE") << "round " << round;
+    ASSERT_EQ(HighscoreTable.Scores[3], 10) << "round " << round;
+    ASSERT_EQ(TemporaryFiles(), std::set<std::string>{}) << "round " << round;
+  }
+}
+
+// A small file system of its own, filled up: by bytes, the new table does not fit beside the
+// old one; by files, no new file can be made at all. Either way the table that is there is
+// overwritten in place, which needs no new space, and no empty temporary file stays behind.
+TEST_F(HighscoreReplaceTest, ANearlyFullDiskTakesTheTableInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  const struct {
+    const char* options;
+    bool byFiles;
+  } disks[] = {{"size=64k", false}, {"nr_inodes=8", true}};
+  for (const auto& disk : disks) {
+    SCOPED_TRACE(disk.options);
+    fs::create_directory("small");
+    if (mount("tmpfs", "small", "tmpfs", 0, disk.options) != 0) {
+      fs::remove("small");
+      GTEST_SKIP() << "no tmpfs mount here: " << std::strerror(errno);
+    }
+    EXPECT_EXIT(
+        {
+          if (chdir("small") != 0) std::exit(1);
+          LoadSmallTableWithANewResult();
+          const std::vector<uint8_t> block(4096, 0xAA);
+          for (int n = 0;; ++n) {
+            FILE* filler = std::fopen(("filler" + std::to_string(disk.byFiles ? n : 0)).c_str(),
+                                      disk.byFiles ? "w" : "a");
+            if (!filler) break;
+            const bool full =
+                !disk.byFiles && std::fwrite(block.data(), 1, block.size(), filler) != block.size();
+            if (std::fclose(filler) != 0 || full) break;
+          }
+          SaveAndExit();
+        },
+        testing::ExitedWithCode(kSaved), "");
+    EXPECT_TRUE(SavedWithTheNewResult("small/velunor.his"));
+    EXPECT_EQ(TemporaryFiles("small"), std::set<std::string>{});
+    umount2("small", MNT_DETACH);
+    fs::remove_all("small");
   }
 }
 

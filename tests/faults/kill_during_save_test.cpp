@@ -24,7 +24,14 @@ using namespace std::chrono_literals;
 
 constexpr int kRuns = 90;
 
-// Waits until the table is being written: velunor.his.new created, or velunor.his itself
+// Whether a save was cut short: a temporary velunor.his.* of its own is still there.
+bool LeftATemporaryTable(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("velunor.his.", 0) == 0) return true;
+  return false;
+}
+
+// Waits until the table is being written: its temporary file created, or velunor.his itself
 // written to, as a save in place would do. Gives up after the limit.
 void WaitForTableWrite(int watch, std::chrono::milliseconds limit) {
   alignas(inotify_event) char buffer[4096];
@@ -89,11 +96,11 @@ TEST(KillDuringSaveTest, TheTableIsAlwaysTheOldOrTheNewOne) {
     const std::string table = run_.ReadFile("velunor.his");
     ASSERT_TRUE(table == old || table == saved)
         << "run " << run << ", killed " << delay.count() << " us "
-        << (anyMoment ? "after the start" : "after velunor.his.new appeared")
+        << (anyMoment ? "after the start" : "after the new table's file appeared")
         << ": velunor.his holds " << table.size() << " bytes of neither table, in " << run_.folder;
     if (table == saved)
       ++outcome.afterSave;
-    else if (!std::filesystem::exists(run_.Path("velunor.his.new")))
+    else if (!LeftATemporaryTable(run_.folder))
       ++outcome.beforeSave;
     else
       ++outcome.duringSave;
@@ -128,7 +135,7 @@ TEST(KillDuringSaveTest, TheFirstStartLeavesNoTableOrAWholeOne) {
     missing += !exists;
     ASSERT_TRUE(!exists || run_.ReadFile("velunor.his") == created)
         << "run " << run << ", killed " << delay.count()
-        << " us after velunor.his.new appeared, in " << run_.folder;
+        << " us after the new table's file appeared, in " << run_.folder;
     RemoveRunFolder(run_);
   }
   std::printf("killed %d times at the first start: %d left no table\n", kRuns / 3, missing);
