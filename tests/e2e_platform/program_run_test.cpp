@@ -1,11 +1,18 @@
 // The real program, run headless with input scripts.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/cp437.h"
 #include "tests/support/reference_images.h"
 #include "tests/support/run_game.h"
+#include "tests/support/test_files.h"
 
 namespace {
 bool Contains(const std::string& text, const std::string& part) {
@@ -36,6 +43,57 @@ TEST(ProgramRunTest, BadScriptIsRefusedBeforeAnythingRuns) {
   EXPECT_EQ(run.ReadFile("velunor.doc"), "");  // the checks never ran
 }
 
+// What cannot be a script is refused at once, before anything runs: an endless device, a
+// folder, a file beyond the bound. None of them may hang or exhaust the program.
+TEST(ProgramRunTest, AScriptThatIsNoFileOrTooLargeIsRefused) {
+  const std::string large = "big.txt";
+  const struct {
+    const char* path;
+    const char* reason;
+  } cases[] = {{"/dev/zero", "is a pipe or device, not a file"},
+               {".", "is a folder"},
+               {"big.txt", "is larger than 4194304 bytes"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const VelunorRun run = RunVelunor({.env = {{"VELUNOR_INPUT", c.path}},
+                                       .files = {{large, std::string(4194305, '#')}},
+                                       .timeoutSeconds = 30});
+    EXPECT_EQ(run.exitCode, 2) << run.folder;
+    EXPECT_EQ(run.err, std::string("velunor: cannot read the input script ") + c.path + ": it " +
+                           c.reason + "\n");
+    EXPECT_EQ(run.out, "");
+    if (!testing::Test::HasFailure()) RemoveRunFolder(run);
+  }
+}
+
+// A seed that is no number was taken as 0: two runs meant to differ played the same game.
+TEST(ProgramRunTest, ASeedThatIsNoNumberIsRefused) {
+  for (const char* seed : {"abc", "12x", "-1", "18446744073709551616"}) {
+    const VelunorRun run = RunVelunor({.env = {{"VELUNOR_SEED", seed}}, .timeoutSeconds = 30});
+    EXPECT_EQ(run.exitCode, 2) << seed << " in " << run.folder;
+    EXPECT_TRUE(Contains(run.err, "VELUNOR_SEED must be a whole number")) << run.err;
+    if (!testing::Test::HasFailure()) RemoveRunFolder(run);
+  }
+}
+
+// A shot into a pipe was a write that waited for a reader for ever, deaf to SIGTERM.
+TEST(ProgramRunTest, AShotIntoAPipeIsRefusedAndSigtermStillEndsTheRun) {
+  const std::string pipe = std::filesystem::temp_directory_path() /
+                           ("velunor-pipe-" + std::to_string(getpid()) + ".png");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const VelunorRun run = RunVelunor({.args = {"no_intro"},
+                                     .script = "wait 1500\nshot " + pipe + "\n",
+                                     .timeoutSeconds = 30,
+                                     .whileRunning = [](int pid, const std::string&) {
+                                       std::this_thread::sleep_for(std::chrono::seconds(1));
+                                       kill(pid, SIGTERM);
+                                     }});
+  std::filesystem::remove(pipe);
+  EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.err;
+  EXPECT_TRUE(Contains(run.err, "velunor: cannot write " + pipe)) << run.err;
+  if (!testing::Test::HasFailure()) RemoveRunFolder(run);
+}
+
 TEST(ProgramRunTest, RunEndsSixtySecondsAfterTheScript) {
   const VelunorRun run = RunVelunor(
       {.args = {"no_intro"}, .script = "wait 1500\nshot list.txt\nwait 5000\nshot menu.png\n"});
@@ -57,5 +115,14 @@ TEST(ProgramRunTest, WindowWithoutDisplayIsTheGraphicsModeFatalError) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(Contains(run.out, "Grund : Grafikmodus MCGA nicht einschaltbar\n")) << run.out;
   EXPECT_TRUE(Contains(run.err, "velunor: no window: ")) << run.err;
+}
+
+// A display that is named but not there is no missing DISPLAY.
+TEST(ProgramRunTest, AnUnreachableDisplayIsNamed) {
+  const VelunorRun run = RunVelunor(
+      {.env = {{"VELUNOR_VIDEO", "window"}, {"DISPLAY", ":199"}, {"WAYLAND_DISPLAY", ""}},
+       .timeoutSeconds = 30});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(Contains(run.err, "velunor: no window: cannot open the display :199\n")) << run.err;
 }
 }  // namespace

@@ -60,6 +60,12 @@ TEST(ScreenshotNameTest, DateAndTimeThenANumberForMoreShotsOfTheSameSecond) {
   std::ofstream("velunor-20261222-090507-2.png").put('x');
   EXPECT_EQ(ScreenshotFileName(t), "velunor-20261222-090507-3.png");
   EXPECT_EQ(ScreenshotFileName(t + 1), "velunor-20261222-090508.png");
+  // A link planted at the next name, even one that points nowhere yet, is passed over.
+  std::filesystem::create_symlink("/nowhere/shot.png", "velunor-20261222-090508.png");
+  EXPECT_EQ(ScreenshotFileName(t + 1), "velunor-20261222-090508-2.png");
+  for (const char* name : {"velunor-20261222-090507.png", "velunor-20261222-090507-2.png",
+                           "velunor-20261222-090508.png"})
+    std::filesystem::remove(name);
 }
 
 // Ctrl+F12 twice over the welcome window, which waits for a key: two PNGs equal to the

@@ -38,11 +38,3 @@ inline const char* const kQuickGameScript =
 inline std::string SmallScoresTable() {
   return SmallScoresTable({3, 10, 1, 7, 5, 9, 2, 8, 4, 6});
 }
-
-// A run's temporary folder, with its script and output, once the test has looked at it. Tests
-// that start the program hundreds of times keep only the folders of the runs that failed.
-inline void RemoveRunFolder(const VelunorRun& run) {
-  if (run.folder.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(std::filesystem::path(run.folder).parent_path(), ignored);
-}

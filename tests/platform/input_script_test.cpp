@@ -55,6 +55,12 @@ TEST(InputScriptTest, FaultsNameTheirLine) {
       {"type €\n", "line 1: \"€\" has no code page 437 character"},
       {"shot a.bmp\n", "line 1: shot file \"a.bmp\" must end in .png or .txt"},
       {"shot\n", "line 1: shot needs one file name"},
+      // Bytes that are no UTF-8 would become other keys, or swallow the next character.
+      {"wait 5\nkey \xff\n", "line 2: is not valid UTF-8 text"},
+      {"type \xc3(\n", "line 1: is not valid UTF-8 text"},
+      {"type \xc0\xa1\n", "line 1: is not valid UTF-8 text"},   // an overlong "!"
+      {"# \xed\xa0\x80\n", "line 1: is not valid UTF-8 text"},  // a surrogate, even in a comment
+      {"\xef\xbb\xbf\xef\xbb\xbfkey a\n", "line 1: unknown command \"\xef\xbb\xbfkey\""},
   };
   for (const auto& c : cases) {
     InputScript script;
@@ -62,6 +68,16 @@ TEST(InputScriptTest, FaultsNameTheirLine) {
     EXPECT_FALSE(ParseInputScript(c.text, script, error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+// Some editors start a UTF-8 file with a byte-order mark.
+TEST(InputScriptTest, ALeadingByteOrderMarkIsNoCommand) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("\xef\xbb\xbfkey a\ntype \xc3\xa4\n", script, error)) << error;
+  ASSERT_EQ(script.events.size(), 2u);
+  EXPECT_EQ(script.events[0].keys[0].character, 'a');
+  EXPECT_EQ(script.events[1].keys[0].character, 132);  // ä
 }
 
 TEST(InputScriptTest, RecordedCommandsReadBackAsTheSameKeys) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -7,8 +9,10 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/side_file.h"
 #include "platform/text_page.h"
 #include "tests/support/reference_images.h"
+#include "tests/support/test_files.h"
 
 namespace {
 class ScreenShotTest : public testing::Test {
@@ -84,5 +88,49 @@ TEST_F(ScreenShotTest, GraphicsPngKeepsPixelsAndWidensTheRegisters) {
   EXPECT_EQ(image.pixels[319 + 199 * 320], 200);
   EXPECT_EQ(image.pixels[1], 0);
   closegraph();
+}
+}  // namespace
+
+namespace {
+namespace fs = std::filesystem;
+
+// The key record, the frame log, the shots and Ctrl+F12 all open their file here. None of them
+// may overwrite a file of the game, under its name or another, nor write where a link points,
+// nor wait on a pipe.
+TEST(SideFileTest, RefusesTheGamesFilesLinksAndPipes) {
+  const std::string outside = fs::current_path().string() + "-outside";
+  fs::create_directories(outside);
+  for (const char* name : {"velunor.his", "velunor.doc"}) std::ofstream(name) << "keep";
+  const Bytes resources = ReadFileBytes("velunor.dat");
+  fs::create_symlink(outside + "/target", "link.txt");
+  fs::create_hard_link("velunor.dat", "resources.png");
+  mkfifo("pipe.txt", 0600);
+  fs::create_directory("folder.png");
+  const std::vector<std::string> refused = {
+      "velunor.his",   "velunor.dat",
+      "velunor.bgi",   "velunor.doc",
+      "./velunor.dat", "../" + fs::current_path().filename().string() + "/velunor.his",
+      "resources.png", "link.txt",
+      "pipe.txt",      "folder.png"};
+  for (const std::string& path : refused) {
+    std::string why;
+    FILE* file = OpenSideFile(path, why);
+    EXPECT_EQ(file, nullptr) << path;
+    if (file) std::fclose(file);
+    EXPECT_NE(why, "") << path;
+  }
+  EXPECT_EQ(ReadFileText("velunor.his"), "keep");
+  EXPECT_EQ(ReadFileText("velunor.doc"), "keep");
+  EXPECT_EQ(ReadFileBytes("velunor.dat"), resources);
+  EXPECT_FALSE(FileExists(outside + "/target"));
+
+  std::string why;
+  FILE* file = OpenSideFile("record.txt", why);
+  ASSERT_NE(file, nullptr) << why;
+  std::fclose(file);
+  for (const char* name : {"velunor.his", "velunor.doc", "link.txt", "resources.png", "pipe.txt",
+                           "folder.png", "record.txt"})
+    fs::remove(name);
+  fs::remove_all(outside);
 }
 }  // namespace

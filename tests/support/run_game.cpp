@@ -53,6 +53,12 @@ std::string VelunorRun::ReadFile(const std::string& name) const {
   return Slurp(Path(name));
 }
 
+void RemoveRunFolder(const VelunorRun& run) {
+  if (run.folder.empty()) return;
+  std::error_code ignored;
+  fs::remove_all(fs::path(run.folder).parent_path(), ignored);
+}
+
 VelunorRun RunVelunor(const VelunorOptions& options) {
   VelunorRun run;
   std::string pattern = (fs::temp_directory_path() / "velunor-run-XXXXXX").string();

@@ -42,5 +42,8 @@ struct VelunorRun {
 };
 
 VelunorRun RunVelunor(const VelunorOptions& options);
+// A run's temporary folder, with its script and output, once the test has looked at it. Tests
+// keep only the folders of the runs that failed.
+void RemoveRunFolder(const VelunorRun& run);
 // The program's path in the build's game folder.
 std::string VelunorProgram();
