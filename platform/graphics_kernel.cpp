@@ -73,10 +73,10 @@ void DrawLineInColour(int x1, int y1, int x2, int y2, uint8_t colour) {
     const int top = std::max(std::min(y1, y2), 0),
               bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
     if (y1 == y2 && y1 >= 0 && y1 < kScreenHeight && left <= right)
-      std::memset(screen + y1 * kScreenWidth + left, colour, right - left + 1);
+      std::memset(kernel.screen + y1 * kScreenWidth + left, colour, right - left + 1);
     else if (x1 == x2 && x1 >= 0 && x1 < kScreenWidth)
-      for (int y = top; y <= bottom; ++y) screen[y * kScreenWidth + x1] = colour;
-    ++generation;
+      for (int y = top; y <= bottom; ++y) kernel.screen[y * kScreenWidth + x1] = colour;
+    ++kernel.generation;
     return;
   }
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
@@ -139,7 +139,7 @@ void putimage(int left, int top, const void* buffer, int op) {
     // as one word each.
     const int first = std::max(0, -left), end = std::min(width, kScreenWidth - left);
     const size_t count = end > first ? end - first : 0;
-    uint8_t* out = screen + left + first;
+    uint8_t* out = kernel.screen + left + first;
     const uint8_t* from = pixels + first;
     for (int row = std::max(0, -top); row < height && top + row < kScreenHeight && count; ++row) {
       if (count == 8)
@@ -148,7 +148,7 @@ void putimage(int left, int top, const void* buffer, int op) {
         std::memcpy(out + (top + row) * kScreenWidth, from + static_cast<size_t>(row) * stride,
                     count);
     }
-    ++generation;
+    ++kernel.generation;
     return;
   }
   for (int row = 0; row < height; ++row) {
