@@ -1,5 +1,6 @@
 // The desktop icon, cut from the game's own title picture: the turquoise stone tumbling
-// through the evening sky. Run by the build: velunor_icon velunor.dat SIZE out.png.
+// through the evening sky. Run by the build: velunor_icon velunor.dat SIZE out.png, or out.cpp
+// for the window's icon, compiled into the program.
 //
 // The picture is read straight from its record in velunor.dat (palette of 6-bit registers,
 // then the screen image), so the icon always shows the art the game ships with.
@@ -42,11 +43,26 @@ double TileCoverage(double x, double y, double size, double radius) {
   return std::clamp(radius - distance + 0.5, 0.0, 1.0);
 }
 
+// The pixels as a C++ source: the window sets its icon without a file at run time.
+bool WriteIconSource(const char* path, int size, const std::vector<uint8_t>& rgba) {
+  FILE* out = std::fopen(path, "w");
+  if (!out) return false;
+  std::fprintf(out,
+               "// Made by velunor_icon from the title picture: %d x %d, RGBA.\n"
+               "extern const int kWindowIconSize = %d;\n"
+               "extern const unsigned char kWindowIconRgba[] = {",
+               size, size, size);
+  for (size_t i = 0; i < rgba.size(); ++i)
+    std::fprintf(out, "%s%u,", i % 16 == 0 ? "\n" : "", static_cast<unsigned>(rgba[i]));
+  std::fprintf(out, "\n};\n");
+  return std::fclose(out) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: velunor_icon velunor.dat SIZE out.png\n");
+    std::fprintf(stderr, "usage: velunor_icon velunor.dat SIZE out.png|out.cpp\n");
     return 2;
   }
   const int size = std::atoi(argv[2]);
@@ -85,7 +101,10 @@ int main(int argc, char** argv) {
     }
   }
   static_assert(kCropX + kCropWidth <= kWidth && kCropY + kCropHeight <= kHeight);
-  if (!WriteTrueColourPng(argv[3], size, size, rgba.data(), true)) {
+  const std::string out = argv[3];
+  const bool source = out.size() > 4 && out.compare(out.size() - 4, 4, ".cpp") == 0;
+  if (!(source ? WriteIconSource(argv[3], size, rgba)
+               : WriteTrueColourPng(argv[3], size, size, rgba.data(), true))) {
     std::remove(argv[3]);  // a half-written icon must not pass for a built one
     std::fprintf(stderr, "velunor_icon: cannot write %s\n", argv[3]);
     return 1;

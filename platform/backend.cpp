@@ -108,6 +108,10 @@ bool BackendGraphicsAvailable() {
   return videoMode == VideoMode::kHeadless || windowOpen;
 }
 
+void BackendShowEnd() {
+  if (windowOpen && !signalled) WindowHostShowEnd(ProgramMicros());
+}
+
 void BackendClose() {
   if (windowOpen) WindowHostClose();
   windowOpen = false;

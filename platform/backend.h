@@ -13,6 +13,9 @@ void BackendClockAdvanced(uint64_t now);
 void BackendWaitForKey();
 // Whether the display can show the graphics mode (initgraph asks).
 bool BackendGraphicsAvailable();
+// The program has ended by itself: the window keeps its last screen until the player lets it
+// go. Headless, at once. Called once by ExitProgram, never after a close or a signal.
+void BackendShowEnd();
 // Closes the display; called once by ExitProgram.
 void BackendClose();
 // Whether SIGINT or SIGTERM has come and waits for the next clock advance to end the program.

@@ -13,12 +13,15 @@
 namespace {
 void (*emergencyHook)() = nullptr;
 bool ending = false;
+bool endedFromOutside = false;  // the window closed or a signal: the player has seen enough
 }  // namespace
 
 void ExitProgram(int code) {
   if (!ending) {
     ending = true;
     FlushConsoleMirror();
+    std::fflush(stdout);
+    if (!endedFromOutside) BackendShowEnd();
     BackendClose();
   }
   std::fflush(stdout);
@@ -36,6 +39,7 @@ void SetEmergencyExitHook(void (*hook)()) {
 }
 
 void EmergencyExit() {
+  endedFromOutside = true;
   // The hook may itself fail (a disk error while saving): it runs only once either way.
   if (auto hook = emergencyHook) {
     emergencyHook = nullptr;

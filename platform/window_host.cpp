@@ -59,6 +59,8 @@ struct HeldKey {
   uint64_t nextAt = 0;
 };
 
+constexpr const char* kTitle = "VELUNOR";
+
 int64_t bias = 0;  // the real time at which program time 0 lies, in microseconds
 int64_t frameMicros = 16667;
 int64_t lastPresent = -1000000;
@@ -67,6 +69,9 @@ bool inService = false;
 bool redrawWanted = true;
 std::deque<PendingKey> pending;
 HeldKey held;
+// The next text belongs to a key already answered (the desktop's repeat of a held key, the key
+// that ended a pause): it is no new keystroke.
+bool dropText = false;
 // VELUNOR_FRAME_LOG, for the benchmarks: every frame shown, every real key press and every end
 // of a sleep, with the real time (the monotonic clock) and the program time, in microseconds.
 FILE* frameLog = nullptr;
@@ -119,24 +124,30 @@ void Press(uint64_t now, const WindowEvent& event) {
 }
 
 // Typed text in the desktop's layout becomes code page 437 characters; a character the code
-// page lacks is dropped. Text that no fresh key press announced is the desktop's own repeat.
+// page lacks is dropped. The text of a fresh key press repeats while the key is held; text that
+// comes without a key of its own (an input method, compose, a virtual keyboard) is typed once.
+// Text of a key already answered is dropped (the repeat is ours).
 void Type(uint64_t now, const std::string& text) {
-  if (!held.active || !held.awaitingText) return;
-  held.awaitingText = false;
+  const bool keyless = !held.active || !held.awaitingText;
+  if (keyless && dropText) {
+    dropText = false;
+    return;
+  }
+  if (!keyless) held.awaitingText = false;
   const uint64_t at = NextMillisecond(now);
   const std::string code = Cp437(text);
   bool first = true;
   for (size_t i = 0; i < code.size(); ++i) {
     if (code[i] == '?' && text.find('?') == std::string::npos) continue;
     const ScriptKey key{static_cast<uint8_t>(code[i]), 0};
-    if (first) {
+    if (first && !keyless) {
       held.key = key;
       held.nextAt = at + kRepeatDelay;
-      first = false;
     }
+    first = false;
     Schedule(at, key);
   }
-  if (first) held.active = false;
+  if (first && !keyless) held.active = false;
 }
 
 bool NeedsFrame(uint64_t now) {
@@ -184,12 +195,15 @@ void Present(uint64_t now) {
 }
 
 // Ctrl+F12: the screen as it is now, written as the script's `shot` writes it.
+// The whole path is told: the game folder of the installed game is a hidden one.
 void TakeScreenshot() {
   const std::string name = ScreenshotFileName(std::time(nullptr));
+  char folder[4096];
+  const std::string path = getcwd(folder, sizeof folder) ? std::string(folder) + "/" + name : name;
   if (SaveScreenShot(name))
-    std::fprintf(stderr, "velunor: screen saved as %s\n", name.c_str());
+    std::fprintf(stderr, "velunor: screen saved as %s\n", path.c_str());
   else
-    std::fprintf(stderr, "velunor: cannot write %s\n", name.c_str());
+    std::fprintf(stderr, "velunor: cannot write %s\n", path.c_str());
 }
 
 void PresentIfDue(uint64_t now) {
@@ -197,8 +211,13 @@ void PresentIfDue(uint64_t now) {
 }
 
 // The Pause key halts the program, as the BIOS did, until another key is pressed; that key
-// is swallowed. Program time stands still meanwhile.
+// is swallowed. Program time stands still meanwhile. A window that loses the focus halts the
+// same way, so a game does not run on behind another window.
 void Pause(uint64_t now) {
+  WindowSetTitle("VELUNOR - Pause");
+  struct Retitle {
+    ~Retitle() { WindowSetTitle(kTitle); }
+  } retitle;
   while (!ExitRequested()) {
     WindowWaitEvent(100);
     WindowEvent event;
@@ -209,6 +228,7 @@ void Pause(uint64_t now) {
       if (event.kind == WindowEvent::kKeyDown) {
         bias = RealMicros() - static_cast<int64_t>(now);
         held = {};
+        dropText = event.givesText;
         return;
       }
     }
@@ -227,15 +247,21 @@ void Pump(uint64_t now) {
         redrawWanted = true;
         break;
       case WindowEvent::kKeyDown:
+        dropText = false;
         Press(now, event);
         break;
+      case WindowEvent::kKeyRepeat:
+        dropText = true;
+        break;
       case WindowEvent::kKeyUp:
+        dropText = false;
         if (held.active && held.keyId == event.keyId) held.active = false;
         break;
       case WindowEvent::kText:
         Type(now, event.text);
         break;
       case WindowEvent::kPause:
+      case WindowEvent::kFocusLost:
         Pause(now);
         break;
       case WindowEvent::kScreenshot:
@@ -255,7 +281,10 @@ bool DeliverDue(uint64_t now) {
     pending.pop_front();
     delivered = true;
   }
-  while (held.active && !held.awaitingText && held.nextAt <= now) {
+  // A repeat only for a moment at which the key was seen still held: the program may run far
+  // ahead of real time (a long delay), and the key's release may still be on its way.
+  while (held.active && !held.awaitingText && held.nextAt <= now &&
+         bias + static_cast<int64_t>(held.nextAt) <= lastPump) {
     Deliver(held.nextAt, held.key);
     held.nextAt += kRepeatEvery;
     delivered = true;
@@ -309,7 +338,7 @@ std::string ScreenshotFileName(std::time_t when) {
 
 bool WindowHostOpen() {
   std::string error;
-  if (!WindowOpen("VELUNOR", SettingsFromEnvironment(), error)) {
+  if (!WindowOpen(kTitle, SettingsFromEnvironment(), error)) {
     std::fprintf(stderr, "velunor: no window: %s\n", error.c_str());
     return false;
   }
@@ -361,8 +390,42 @@ uint64_t WindowHostService(uint64_t now) {
   inService = false;
   uint64_t next = now + kServiceEvery;
   if (!pending.empty() && pending.front().at < next) next = pending.front().at;
-  if (held.active && !held.awaitingText && held.nextAt < next) next = held.nextAt;
+  if (held.active && !held.awaitingText && held.nextAt < next)
+    next = held.nextAt > now ? held.nextAt : now + kServiceEvery;
   return next;
+}
+
+void WindowHostShowEnd(uint64_t now) {
+  WindowSetTitle("VELUNOR - beendet");
+  pending.clear();
+  held = {};
+  // Keys pressed before the end was on screen do not take it away unseen.
+  WindowEvent event;
+  while (WindowPollEvent(event))
+    if (event.kind == WindowEvent::kQuit) return;
+  Present(now);
+  const int64_t start = RealMicros();
+  while (!ExitRequested()) {
+    WindowWaitEvent(20);
+    while (WindowPollEvent(event)) {
+      switch (event.kind) {
+        case WindowEvent::kQuit:
+        case WindowEvent::kKeyDown:
+        case WindowEvent::kPause:
+          return;
+        case WindowEvent::kRedraw:
+          redrawWanted = true;
+          break;
+        case WindowEvent::kScreenshot:
+          TakeScreenshot();
+          break;
+        default:
+          break;
+      }
+    }
+    // The text cursor goes on blinking in real time.
+    PresentIfDue(now + static_cast<uint64_t>(RealMicros() - start));
+  }
 }
 
 void WindowHostClose() {

@@ -12,6 +12,10 @@ bool WindowHostOpen();
 // keys that are due, presents a changed screen and sleeps while the program is ahead of real
 // time. Returns the program time at which it wants to be called again.
 uint64_t WindowHostService(uint64_t now);
+// The program has ended (the closing line, a fatal error, a run-time error): the window keeps
+// showing the last screen, titled as ended, until a key, the close button or a signal, as the
+// DOS screen kept the last text after the program. now: the program time of the end.
+void WindowHostShowEnd(uint64_t now);
 // Closes the window.
 void WindowHostClose();
 

@@ -11,6 +11,11 @@
 #include "platform/window/sdl_keys.h"
 #include "platform/window/window_system.h"
 
+// The icon is cut from the title picture at build time and linked into the program alone; other
+// users of the window (tests, benchmarks) do without it.
+extern const unsigned char kWindowIconRgba[] __attribute__((weak));
+extern const int kWindowIconSize __attribute__((weak));
+
 namespace {
 SDL_Window* window = nullptr;
 bool fullscreen = false;
@@ -65,6 +70,15 @@ void StartSize(int scale, int& width, int& height) {
   }
   width = 320 * scale, height = 240 * scale;
 }
+void SetIcon() {
+  if (!kWindowIconRgba || !&kWindowIconSize) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<unsigned char*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize, 32,
+      4 * kWindowIconSize, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 }  // namespace
 
 bool WindowOpen(const char* title, const WindowSettings& settings, std::string& error) {
@@ -100,6 +114,7 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
   }
   if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetIOErrorHandler(OnDisplayLost);
   SDL_SetWindowMinimumSize(window, 320, 240);
+  SetIcon();
   fullscreen = settings.fullscreen;
   scalerKind = settings.sharp ? ScalerKind::kSharp : ScalerKind::kNearest;
   if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
@@ -121,6 +136,10 @@ void WindowClose() {
   window = nullptr;
 }
 
+void WindowSetTitle(const char* title) {
+  if (window) SDL_SetWindowTitle(window, title);
+}
+
 bool WindowPollEvent(WindowEvent& event) {
   ServiceTestController();
   if (NextControllerEvent(event)) return true;
@@ -140,9 +159,22 @@ bool WindowPollEvent(WindowEvent& event) {
           event.kind = WindowEvent::kRedraw;
           return true;
         }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          event.kind = WindowEvent::kFocusLost;
+          return true;
+        }
         break;
       case SDL_KEYDOWN:
-        if (e.key.repeat) break;  // the repeat is ours, in program time
+        // The repeat is ours, in program time; the text the desktop's repeat brings is not
+        // new text.
+        if (e.key.repeat) {
+          if (TranslateKeyDown(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod, event) &&
+              event.givesText) {
+            event.kind = WindowEvent::kKeyRepeat;
+            return true;
+          }
+          break;
+        }
         if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
           ShowFullscreen(!fullscreen);
           event.kind = WindowEvent::kRedraw;

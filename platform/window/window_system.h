@@ -5,7 +5,18 @@
 #include <string>
 
 struct WindowEvent {
-  enum Kind { kNone, kKeyDown, kKeyUp, kText, kPause, kScreenshot, kQuit, kRedraw } kind = kNone;
+  enum Kind {
+    kNone,
+    kKeyDown,
+    kKeyRepeat,  // the desktop's own repeat of a key that gives text; the text follows
+    kKeyUp,
+    kText,
+    kPause,
+    kScreenshot,
+    kQuit,
+    kRedraw,
+    kFocusLost
+  } kind = kNone;
   int keyId = 0;          // the physical key, for key up and the typematic repeat
   uint8_t character = 0;  // kKeyDown: the keystroke, when the key gives no text
   uint8_t scan = 0;
@@ -26,6 +37,7 @@ void WindowClose();
 // The hook runs when the display goes away under the open window (the X server ended); it
 // must end the program, which cannot go on without its display.
 void WindowOnDisplayLost(void (*hook)());
+void WindowSetTitle(const char* title);
 // The next event, if any; Alt+Enter is handled inside (fullscreen) and never reported.
 // Ctrl+F12 is reported as kScreenshot and never as a key.
 bool WindowPollEvent(WindowEvent& event);

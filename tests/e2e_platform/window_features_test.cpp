@@ -103,7 +103,9 @@ TEST(WindowFeaturesTest, CtrlF12SavesTheScreenAsTheShotCommandDoesAndNeverReache
   EXPECT_EQ(second[2].matched, first[1] == second[1]) << shots[0] << " " << shots[1];
   EXPECT_GE(first[1].str(), LocalStamp(start));
   EXPECT_LE(second[1].str(), LocalStamp(end));
-  EXPECT_NE(run.err.find("velunor: screen saved as " + shots[0] + "\n"), std::string::npos)
+  // The whole path: the installed game's folder is a hidden one.
+  EXPECT_NE(run.err.find("velunor: screen saved as " + run.Path(shots[0]) + "\n"),
+            std::string::npos)
       << run.err;
 
   const std::string welcome = ReadBytes(run.Path("welcome.png"));

@@ -43,9 +43,10 @@ std::string CommandOutput(const std::string& command) {
   return out;
 }
 
-bool VelunorWindowGeometry(const std::string& display, WindowGeometry& g) {
-  const std::string out =
-      CommandOutput("DISPLAY=" + display + " xdotool search --name '^VELUNOR$' getwindowgeometry");
+bool VelunorWindowGeometry(const std::string& display, WindowGeometry& g,
+                           const std::string& title) {
+  const std::string out = CommandOutput("DISPLAY=" + display + " xdotool search --name '^" + title +
+                                        "$' getwindowgeometry");
   const auto at = out.find("Position: ");
   const auto size = out.find("Geometry: ");
   if (at == std::string::npos || size == std::string::npos) return false;
@@ -53,9 +54,10 @@ bool VelunorWindowGeometry(const std::string& display, WindowGeometry& g) {
          std::sscanf(out.c_str() + size, "Geometry: %dx%d", &g.width, &g.height) == 2;
 }
 
-void XdotoolOverWindow(const VirtualDisplay& display, const std::string& commands) {
+void XdotoolOverWindow(const VirtualDisplay& display, const std::string& commands,
+                       const std::string& title) {
   WindowGeometry window;
-  VelunorWindowGeometry(display.Name(), window);
+  VelunorWindowGeometry(display.Name(), window, title);
   std::system(("DISPLAY=" + display.Name() + " xdotool mousemove " +
                std::to_string(window.x + window.width / 2) + " " +
                std::to_string(window.y + window.height / 2) + " " + commands)

@@ -27,11 +27,14 @@ std::string CommandOutput(const std::string& command);
 struct WindowGeometry {
   int x = 0, y = 0, width = 0, height = 0;
 };
-// Place and size of the window titled VELUNOR, as xdotool sees it; false when there is none.
-bool VelunorWindowGeometry(const std::string& display, WindowGeometry& geometry);
+// Place and size of the window with the title, as xdotool sees it; false when there is none.
+bool VelunorWindowGeometry(const std::string& display, WindowGeometry& geometry,
+                           const std::string& title = "VELUNOR");
 // Runs xdotool's commands (e.g. "key ctrl+F12", "keydown Down") with the pointer over the
-// window: keys go to the window under the pointer, there is no window manager to focus it.
-void XdotoolOverWindow(const VirtualDisplay& display, const std::string& commands);
+// window with the title: keys go to the window under the pointer, there is no window manager
+// to focus it.
+void XdotoolOverWindow(const VirtualDisplay& display, const std::string& commands,
+                       const std::string& title = "VELUNOR");
 // Presses the keys (xdotool's names) in the window.
 inline void PressInWindow(const VirtualDisplay& display, const std::string& keys) {
   XdotoolOverWindow(display, "key " + keys);

@@ -72,6 +72,7 @@ VelunorRun RunVelunor(const VelunorOptions& options) {
       if (fs::exists(fs::path(GameDir()) / name))
         fs::copy_file(fs::path(GameDir()) / name, folder / name);
   for (const auto& [name, contents] : options.files) Write(folder / name, contents);
+  if (options.prepare) options.prepare(run.folder);
   const fs::path script = base / "script.txt", out = base / "stdout", err = base / "stderr";
   if (!options.script.empty()) Write(script, options.script);
 

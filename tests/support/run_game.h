@@ -26,6 +26,9 @@ struct VelunorOptions {
   bool copyGameFiles = true;
   // Files to place in the folder before the run: name and contents.
   std::vector<std::pair<std::string, std::string>> files{};
+  // Called with the folder once the files are in place, before the program starts (to take
+  // away a permission, say).
+  std::function<void(const std::string& folder)> prepare{};
   int timeoutSeconds = 120;  // then the program is killed and exitCode is -1
   // Called once the program runs, with its process id and folder; the run goes on until the
   // program ends (for driving a real window from the test).

@@ -1,0 +1,225 @@
+// The end of a run in the window: the closing line, a fatal error and a run-time error stay on
+// screen, under a title that says the game has ended, until a key; the exit code is the one the
+// end gave. Also the keys that reach the game without a key press of their own, and the pause
+// that a window losing the focus takes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/text_render.h"
+#include "tests/e2e_platform/window_support.h"
+#include "tests/support/reference_images.h"
+#include "tests/support/run_game.h"
+#include "tests/support/test_env.h"
+
+namespace {
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* kEndedTitle = "VELUNOR - beendet";
+
+bool WindowToolsMissing() {
+  return std::system(
+             "command -v Xvfb >/dev/null && command -v import >/dev/null && "
+             "command -v xdotool >/dev/null") != 0;
+}
+
+std::vector<std::pair<std::string, std::string>> WindowEnvironment(const VirtualDisplay& display) {
+  return {{"VELUNOR_VIDEO", "window"},
+          {"DISPLAY", display.Name()},
+          {"LSAN_OPTIONS",
+           "suppressions=" VELUNOR_TESTS_DIR "/e2e_platform/system_library_leaks.supp"}};
+}
+
+// Not yet ended: the runner reaps the program only after the test's callback.
+bool Running(int pid) {
+  const std::string stat = ReadFileText("/proc/" + std::to_string(pid) + "/stat");
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+std::string ScreenshotIn(const std::string& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("velunor-", 0) == 0) return entry.path().string();
+  return {};
+}
+
+// Whether some row of the 640 x 400 text page shows the line from its first column: the
+// glyphs' pixels in any colour on the black ground.
+bool PageShowsLine(const IndexedImage& page, const std::string& utf8) {
+  if (page.width != kTextPixelWidth || page.height != kTextPixelHeight) return false;
+  const std::string line = Cp437(utf8);
+  for (int row = 0; row < 25; ++row) {
+    std::vector<uint8_t> cells(4000);
+    for (size_t i = 0; i < cells.size(); i += 2) cells[i] = ' ', cells[i + 1] = 0x07;
+    for (size_t i = 0; i < line.size(); ++i) cells[(row * 80 + i) * 2] = line[i];
+    std::vector<uint8_t> drawn(kTextPixelWidth * kTextPixelHeight);
+    RenderTextPage(cells.data(), true, drawn.data());
+    bool same = true;
+    for (int y = row * 16; y < row * 16 + 16 && same; ++y)
+      for (int x = 0; x < static_cast<int>(line.size()) * 8 && same; ++x)
+        same = (drawn[y * kTextPixelWidth + x] != 0) == (page.pixels[y * kTextPixelWidth + x] != 0);
+    if (same) return true;
+  }
+  return false;
+}
+
+struct EndCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string script;
+  bool withDriver;       // velunor.bgi in the folder
+  bool protectedManual;  // a write-protected velunor.doc that differs from the stored one
+  const char* lastLine;  // the last line the program writes that is not empty
+  int exitCode;
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WindowEndTest : public testing::TestWithParam<EndCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, WindowEndTest,
+    testing::Values(EndCase{"ClosingLine",
+                            {"no_intro", "0"},
+                            "wait 6000\nkey Space\nwait 1500\nkey Esc\nwait 1500\nkey Esc\n",
+                            true,
+                            false,
+                            "VELUNOR erfolgreich beendet",
+                            0},
+                    EndCase{"FatalError",
+                            {"no_intro"},
+                            "",
+                            false,
+                            false,
+                            "Zur Fehlerbehebung bitte <VELUNOR.DOC> lesen",
+                            0},
+                    EndCase{"RunTimeError",
+                            {"no_intro"},
+                            "",
+                            true,
+                            true,
+                            "Suche <VELUNOR.DOC>   : Runtime error 5",
+                            5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The end stays in the window until a key: Ctrl+F12 saves it meanwhile, the window shows that
+// very page, and only the next key ends the program.
+TEST_P(WindowEndTest, TheLastPageStaysUntilAKey) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  const EndCase& c = GetParam();
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  bool ended = false, heldAfterShot = false, captured = false, found = false;
+  std::string screenshot;
+  DisplayImage screen;
+  WindowGeometry window;
+  VelunorOptions options{.args = c.args, .script = c.script, .env = WindowEnvironment(display)};
+  options.copyGameFiles = c.withDriver;
+  if (!c.withDriver) options.files = {{"velunor.dat", ReadFileText(GameDir() + "/velunor.dat")}};
+  if (c.protectedManual)
+    options.prepare = [](const std::string& folder) {
+      const std::string manual = folder + "/velunor.doc";
+      WriteFileBytes(manual, Bytes{'a', 'l', 't'});
+      chmod(manual.c_str(), 0444);
+    };
+  options.timeoutSeconds = 90;
+  options.whileRunning = [&](int pid, const std::string& folder) {
+    XClient client;
+    if (!client.Open(display.Name())) return;
+    for (int i = 0; i < 1200 && !ended && Running(pid); ++i) {
+      ended = client.FindWindow(kEndedTitle) != 0;
+      if (!ended) std::this_thread::sleep_for(50ms);
+    }
+    if (!ended) return;
+    std::this_thread::sleep_for(300ms);
+    XdotoolOverWindow(display, "key ctrl+F12", kEndedTitle);
+    for (int i = 0; i < 100 && (screenshot = ScreenshotIn(folder)).empty(); ++i)
+      std::this_thread::sleep_for(50ms);
+    captured = CaptureDisplay(display.Name(), folder + "/screen.ppm", screen);
+    found = VelunorWindowGeometry(display.Name(), window, kEndedTitle);
+    std::this_thread::sleep_for(300ms);
+    heldAfterShot = Running(pid);
+    XdotoolOverWindow(display, "key Return", kEndedTitle);
+  };
+  const VelunorRun run = RunVelunor(options);
+  ASSERT_TRUE(ended) << "no window said the game had ended\n" << run.out << run.err;
+  EXPECT_TRUE(heldAfterShot) << "the program ended before the key";
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  EXPECT_NE(run.out.find(std::string(c.lastLine) + "\n"), std::string::npos) << run.out;
+
+  IndexedImage page;
+  ASSERT_TRUE(ReadIndexedPng(screenshot, page)) << run.err;
+  EXPECT_TRUE(PageShowsLine(page, c.lastLine));
+  ASSERT_TRUE(captured && found);
+  std::string detail;
+  // The blinking cursor may stand under a sampled pixel or two.
+  EXPECT_LE(DifferingWindowPixels(screen, window, page, detail), 2) << detail;
+  if (!HasFailure()) RemoveRunFolder(run);
+}
+
+// Text that comes with no key press of its own (xdotool types a character that the US layout
+// lacks by giving a spare key that character for a moment) is typed like a key. A window that
+// loses the focus pauses like the Pause key: the next key goes on and is swallowed, and program
+// time stands still meanwhile. All in the main menu, which ignores these keys.
+TEST(WindowInputTest, KeylessTextIsTypedAndLosingTheFocusPauses) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  const std::string env = "DISPLAY=" + display.Name() + " ";
+  std::string pausedTitle;
+  VelunorOptions options{.args = {"no_intro", "0"},
+                         .script = "wait 6000\nkey Return\nwait 1000\nshot menu.png\n",
+                         .env = WindowEnvironment(display)};
+  options.env.push_back({"VELUNOR_RECORD", "record.txt"});
+  options.timeoutSeconds = 60;
+  options.whileRunning = [&](int pid, const std::string& folder) {
+    XClient client;
+    if (!WaitForFile(folder + "/menu.png", 30s) || !client.Open(display.Name())) return;
+    const unsigned long window = client.FindWindow("VELUNOR");
+    XdotoolOverWindow(display, "type --delay 150 aäß");
+    std::this_thread::sleep_for(300ms);
+    // What a window manager does when another window is chosen, and back.
+    std::system(
+        ("export " + env + "; xdotool windowfocus $(xwininfo -root | awk '/Window id/{print $4}')")
+            .c_str());
+    std::this_thread::sleep_for(500ms);
+    pausedTitle = CommandOutput(env + "xdotool getwindowname " + std::to_string(window));
+    std::system((env + "xdotool windowfocus " + std::to_string(window)).c_str());
+    std::this_thread::sleep_for(1s);
+    XdotoolOverWindow(display, "key z sleep 0.3 key w", "VELUNOR - Pause");
+    std::this_thread::sleep_for(300ms);
+    kill(pid, SIGTERM);
+  };
+  const VelunorRun run = RunVelunor(options);
+  EXPECT_EQ(pausedTitle, "VELUNOR - Pause\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // a once, then ä (132) and ß (225) in code page 437; z ended the pause unseen.
+  const std::string record = run.ReadFile("record.txt");
+  const auto a = record.find("key a\n");
+  const auto umlaut = record.find("code 132\n");
+  const auto sharp = record.find("code 225\n");
+  ASSERT_NE(a, std::string::npos) << record;
+  EXPECT_EQ(record.find("key a\n", a + 1), std::string::npos) << record;
+  EXPECT_TRUE(umlaut != std::string::npos && sharp != std::string::npos && a < umlaut &&
+              umlaut < sharp)
+      << record;
+  EXPECT_EQ(record.find("key z"), std::string::npos) << record;
+  ASSERT_NE(record.find("key w"), std::string::npos) << record;
+  // From ß to w: about 0.6 s before and after the pause; the 1.5 s of the pause do not count.
+  const auto wait = record.rfind("wait ", record.find("key w"));
+  ASSERT_NE(wait, std::string::npos) << record;
+  EXPECT_LT(std::stoi(record.substr(wait + 5)), 1500) << record;
+  if (!HasFailure()) RemoveRunFolder(run);
+}
+}  // namespace
