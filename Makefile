@@ -5,23 +5,35 @@ CMAKE_FLAGS ?=
 PREFIX ?= $(HOME)/.local
 DEB ?= $(BUILD)-deb
 
-.PHONY: all build setup play test check bench clean install deb
+# CMake's own makefiles need not tell every folder they enter and leave.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all build setup setup-test play test check bench clean install uninstall deb
 
 all: build
 
 setup:
-	@bash tools/setup-debian.sh
+	@bash tools/setup-debian.sh game
 
+setup-test:
+	@bash tools/setup-debian.sh test
+
+# Everything: the game, the tests and the benchmarks.
 build:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: setup build
-	cd $(BUILD)/game && ./velunor
+# The game alone, played as the installed one is: in the player's own game folder,
+# $XDG_DATA_HOME/velunor, with links to the game files of the build, so the highscores outlive
+# `make clean` and the build folder stays as the build left it.
+play: setup
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target velunor_play
+	sh $(BUILD)/play/velunor
 
 # The whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # every reader of outside input under libFuzzer for a bounded time.
-test: setup build
+test: setup-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	bash tools/ci/sanitize.sh $(BUILD)-asan
 	bash tools/ci/fuzz.sh $(BUILD)-fuzz
@@ -30,7 +42,7 @@ test: setup build
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: setup build
+bench: setup-test build
 	bash tools/bench.sh $(BUILD)
 
 install: build
@@ -40,6 +52,11 @@ install: build
 deb:
 	@bash tools/setup-debian.sh deb
 	bash tools/build-deb.sh $(DEB)
+
+# Removes what the last install put in place (CMake lists it in install_manifest.txt); the
+# players' game folders with their highscores stay.
+uninstall:
+	@bash tools/uninstall.sh $(BUILD)/install_manifest.txt
 
 clean:
 	rm -rf $(BUILD)

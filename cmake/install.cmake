@@ -7,6 +7,7 @@
 #   share/metainfo/io.velunor.Velunor.metainfo.xml   AppStream metadata, for software centres
 #   share/icons/hicolor/N/apps/velunor.png   icons cut from the title picture
 #   share/man/man6/velunor.6             manual page
+#   share/doc/velunor/velunor.txt        the manual (velunor.doc) in UTF-8 with LF line ends
 #
 # Included from the top level once the program and the game files are defined.
 include(GNUInstallDirs)
@@ -45,12 +46,14 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/velunor.in ${CMAKE_BINARY_DIR}/pack
                @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/velunor DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# make play: the same launcher for the game of this build (absolute paths into the build's game
+# folder), so a player of the build plays where the installed game plays, in their own folder.
+set(VELUNOR_LAUNCHER_DATA ${VELUNOR_GAME_DIR})
+set(VELUNOR_LAUNCHER_PROGRAM ${VELUNOR_GAME_DIR}/velunor)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/velunor.in ${CMAKE_BINARY_DIR}/play/velunor @ONLY)
+add_custom_target(velunor_play DEPENDS velunor_game_files)
+
 # Icons in the common sizes, cut from the title picture in the velunor.dat just built.
-add_executable(velunor_icon ${CMAKE_SOURCE_DIR}/packaging/velunor_icon.cpp
-                            ${CMAKE_SOURCE_DIR}/platform/png_file.cpp
-                            ${CMAKE_SOURCE_DIR}/platform/side_file.cpp)
-target_include_directories(velunor_icon PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(velunor_icon PRIVATE PNG::PNG)
 set(VELUNOR_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(icon_files)
 foreach(size 64 128 256)
@@ -70,11 +73,12 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/velunor.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/io.velunor.Velunor.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/velunor.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${VELUNOR_MANUAL_UTF8} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The install test runs cmake --install on this build, so everything installed must be built
 # before it, and it must use the same cmake.
 if(TARGET test_install)
-  add_dependencies(test_install velunor_icons)
+  add_dependencies(test_install velunor_icons velunor_manual)
   target_compile_definitions(test_install PRIVATE VELUNOR_CMAKE_COMMAND="${CMAKE_COMMAND}"
                                                    VELUNOR_VERSION="${PROJECT_VERSION}")
 endif()

@@ -5,7 +5,8 @@
 # do not depend on the program, so the icon comes from a velunor.dat of its own, whose record
 # describes the resource builder instead and which nothing else reads.
 add_executable(velunor_icon ${CMAKE_SOURCE_DIR}/packaging/velunor_icon.cpp
-                            ${CMAKE_SOURCE_DIR}/platform/png_file.cpp)
+                            ${CMAKE_SOURCE_DIR}/platform/png_file.cpp
+                            ${CMAKE_SOURCE_DIR}/platform/side_file.cpp)
 target_include_directories(velunor_icon PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(velunor_icon PRIVATE PNG::PNG)
 

@@ -29,7 +29,9 @@ const char* UsageText() {
          "$XDG_DATA_HOME/velunor ein (sonst ~/.local/share/velunor).\n"
          "\n"
          "Umgebung: VELUNOR_VIDEO (window oder headless), VELUNOR_INPUT, VELUNOR_SEED,\n"
-         "VELUNOR_RECORD. Mehr in velunor.doc und unter \"man 6 velunor\".\n";
+         "VELUNOR_RECORD. Mehr in velunor.doc und unter \"man 6 velunor\".\n"
+         "Die Anleitung als UTF-8-Text: share/doc/velunor/velunor.txt im Ordner der\n"
+         "Installation (etwa ~/.local oder /usr/local).\n";
 }
 
 const char* VersionText() {

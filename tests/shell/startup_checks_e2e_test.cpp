@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "platform/resource_regions.h"
@@ -148,6 +149,9 @@ TEST(StartupChecks, TheDocumentationIsWrittenOnlyWhenMissingOrAltered) {
 
 TEST(StartupChecks, AWriteProtectedDocumentationEndsInTheRunTimeError) {
   // Laid out by hand: the file must be protected before the program starts.
+  // A player may have left files in the build's game folder; they must stay as they are.
+  const std::set<std::string> gameFolder = FolderListing(GameDir());
+  const std::string playersManual = GameFile("velunor.doc");
   const std::string folder = EnterScratchGameFolder();
   { std::ofstream("velunor.doc") << "veraltet"; }
   ASSERT_EQ(chmod("velunor.doc", 0444), 0);
@@ -158,7 +162,8 @@ TEST(StartupChecks, AWriteProtectedDocumentationEndsInTheRunTimeError) {
   EXPECT_EQ(WEXITSTATUS(status), 5);
   const std::string out = ReadFileText(folder + "/out.txt");
   EXPECT_TRUE(Contains(out, "Suche <VELUNOR.DOC>   : Runtime error 5")) << out;
-  EXPECT_EQ(GameFile("velunor.doc").size(), 0u);  // the game folder itself is never touched
+  EXPECT_EQ(FolderListing(GameDir()), gameFolder);  // the game folder itself is never touched
+  EXPECT_EQ(GameFile("velunor.doc"), playersManual);
 }
 
 bool CursorShownAtTheTopLeft(const VelunorRun& run) {
