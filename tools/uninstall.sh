@@ -11,7 +11,8 @@ if [ ! -f "$manifest" ]; then
   echo "$0: $manifest is missing: nothing was installed from this build" >&2
   exit 1
 fi
-while IFS= read -r file; do
+# The manifest does not end its last line.
+while IFS= read -r file || [ -n "$file" ]; do
   [ -n "$file" ] || continue
   if [ -e "$file" ] || [ -L "$file" ]; then
     rm -f -- "$file"

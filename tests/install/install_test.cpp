@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "tests/install/run_process.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
@@ -79,8 +80,11 @@ class Installed : public testing::Test {
     prefix_ = MakeTemporaryFolder("velunor-prefix");
     // The test belongs to the build whose game folder it was given.
     const std::string build = fs::path(GameDir()).parent_path().string();
-    const ProcessResult install =
-        RunProcess({VELUNOR_CMAKE_COMMAND, "--install", build, "--prefix", prefix_}, "/", {});
+    // Named by its component, the install lists its files in install_manifest_Unspecified.txt
+    // and leaves the manifest of the player's own install, which make uninstall reads, alone.
+    const ProcessResult install = RunProcess({VELUNOR_CMAKE_COMMAND, "--install", build,
+                                              "--component", "Unspecified", "--prefix", prefix_},
+                                             "/", {});
     installLog_ = install.output + install.errors;
     installed_ = install.exitCode == 0;
   }
@@ -144,6 +148,24 @@ TEST_F(Installed, DesktopEntryAndMetadataPassTheirValidators) {
   }
   EXPECT_NE(ReadFileText(metainfo).find("<release version=\"" VELUNOR_VERSION "\""),
             std::string::npos);
+}
+
+// The manual for a UTF-8 terminal: the text the game writes as velunor.doc, in UTF-8 with LF
+// line ends and without the blanks that fill its region.
+TEST_F(Installed, ManualIsThereInUtf8) {
+  const std::string text = ReadFileText(prefix_ / "share/doc/velunor/velunor.txt");
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_NE(text.find("ö"), std::string::npos) << "not UTF-8";
+  std::string dos;
+  for (char c : Cp437(text)) {
+    if (c == '\n') dos += '\r';
+    dos += c;
+  }
+  const std::string stored = StoredDocumentation();
+  ASSERT_LE(dos.size(), stored.size());
+  EXPECT_TRUE(stored.compare(0, dos.size(), dos) == 0);
+  EXPECT_EQ(stored.find_first_not_of(' ', dos.size()), std::string::npos);
 }
 
 TEST_F(Installed, LauncherGivesAFreshPlayerAFolderOfTheirOwn) {
