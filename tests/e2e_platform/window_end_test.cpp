@@ -26,26 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kEndedTitle = "VELUNOR - beendet";
 
-bool WindowToolsMissing() {
-  return std::system(
-             "command -v Xvfb >/dev/null && command -v import >/dev/null && "
-             "command -v xdotool >/dev/null") != 0;
-}
-
-std::vector<std::pair<std::string, std::string>> WindowEnvironment(const VirtualDisplay& display) {
-  return {{"VELUNOR_VIDEO", "window"},
-          {"DISPLAY", display.Name()},
-          {"LSAN_OPTIONS",
-           "suppressions=" VELUNOR_TESTS_DIR "/e2e_platform/system_library_leaks.supp"}};
-}
-
-// Not yet ended: the runner reaps the program only after the test's callback.
-bool Running(int pid) {
-  const std::string stat = ReadFileText("/proc/" + std::to_string(pid) + "/stat");
-  const auto close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
-
 std::string ScreenshotIn(const std::string& folder) {
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.path().filename().string().rfind("velunor-", 0) == 0) return entry.path().string();

@@ -256,16 +256,6 @@ int32_t StoredScore(const std::string& table, int place) {
   return static_cast<int32_t>(score);
 }
 
-// Not yet ended: the test's runner reaps the program only after this callback, so an ended
-// program is a zombie until then.
-bool Running(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-}
-
 // The close button of a window manager, sent once the script's shot shows the phase reached.
 VelunorRun CloseWhenShotAppears(const VirtualDisplay& display, VelunorOptions options,
                                 bool& closed) {

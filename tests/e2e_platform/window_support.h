@@ -21,6 +21,9 @@ Environment WindowEnvironment(const VirtualDisplay& display, Environment more = 
 
 // Waits until the file exists; false after the limit.
 bool WaitForFile(const std::string& path, std::chrono::milliseconds limit);
+// Whether the program has not yet ended. The runner reaps it only after the test's callback,
+// so an ended program is a zombie until then.
+bool Running(int pid);
 // The standard output of a shell command.
 std::string CommandOutput(const std::string& command);
 
