@@ -210,6 +210,12 @@ void PresentIfDue(uint64_t now) {
   if (RealMicros() - lastPresent >= frameMicros && NeedsFrame(now)) Present(now);
 }
 
+// What a halted program (paused, or ended and showing its last page) still answers.
+void AnswerWhileHalted(const WindowEvent& event) {
+  if (event.kind == WindowEvent::kRedraw) redrawWanted = true;
+  if (event.kind == WindowEvent::kScreenshot) TakeScreenshot();
+}
+
 // The Pause key halts the program, as the BIOS did, until another key is pressed; that key
 // is swallowed. Program time stands still meanwhile. A window that loses the focus halts the
 // same way, so a game does not run on behind another window.
@@ -223,8 +229,7 @@ void Pause(uint64_t now) {
     WindowEvent event;
     while (WindowPollEvent(event)) {
       if (event.kind == WindowEvent::kQuit) EmergencyExit();
-      if (event.kind == WindowEvent::kRedraw) redrawWanted = true;
-      if (event.kind == WindowEvent::kScreenshot) TakeScreenshot();
+      AnswerWhileHalted(event);
       if (event.kind == WindowEvent::kKeyDown) {
         bias = RealMicros() - static_cast<int64_t>(now);
         held = {};
@@ -408,20 +413,10 @@ void WindowHostShowEnd(uint64_t now) {
   while (!ExitRequested()) {
     WindowWaitEvent(20);
     while (WindowPollEvent(event)) {
-      switch (event.kind) {
-        case WindowEvent::kQuit:
-        case WindowEvent::kKeyDown:
-        case WindowEvent::kPause:
-          return;
-        case WindowEvent::kRedraw:
-          redrawWanted = true;
-          break;
-        case WindowEvent::kScreenshot:
-          TakeScreenshot();
-          break;
-        default:
-          break;
-      }
+      if (event.kind == WindowEvent::kQuit || event.kind == WindowEvent::kKeyDown ||
+          event.kind == WindowEvent::kPause)
+        return;
+      AnswerWhileHalted(event);
     }
     // The text cursor goes on blinking in real time.
     PresentIfDue(now + static_cast<uint64_t>(RealMicros() - start));
