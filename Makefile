@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Warnings are errors in `make test` (as in CI), not in a plain build: see VELUNOR_WERROR.
+WERROR ?= OFF
 PREFIX ?= $(HOME)/.local
 DEB ?= $(BUILD)-deb
 
@@ -20,19 +22,20 @@ setup-test:
 
 # Everything: the game, the tests and the benchmarks.
 build:
-	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON -DVELUNOR_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The game alone, played as the installed one is: in the player's own game folder,
 # $XDG_DATA_HOME/velunor, with links to the game files of the build, so the highscores outlive
 # `make clean` and the build folder stays as the build left it.
 play: setup
-	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF -DVELUNOR_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target velunor_play
 	sh $(BUILD)/play/velunor
 
 # The whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # every reader of outside input under libFuzzer for a bounded time.
+test: WERROR = ON
 test: setup-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	bash tools/ci/sanitize.sh $(BUILD)-asan

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -47,6 +47,31 @@ std::string LocalStamp(std::time_t when) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   return stamp;
+}
+
+// velunor-YYYYMMDD-HHMMSS.png with an optional -2 before the ending: the stamp and whether
+// the -2 is there. Read by hand: gcc's <regex> warns of uninitialised values under the
+// sanitizers.
+struct ShotName {
+  std::string stamp;
+  bool second = false;
+};
+std::optional<ShotName> ParseShotName(const std::string& name) {
+  const std::string prefix = "velunor-", ending = ".png";
+  constexpr size_t kStamp = 15;
+  if (!name.starts_with(prefix) || !name.ends_with(ending) ||
+      name.size() < prefix.size() + kStamp + ending.size())
+    return std::nullopt;
+  ShotName shot{name.substr(prefix.size(), kStamp)};
+  for (size_t i = 0; i < kStamp; ++i) {
+    const char c = shot.stamp[i];
+    if (i == 8 ? c != '-' : (c < '0' || c > '9')) return std::nullopt;
+  }
+  const size_t restStart = prefix.size() + kStamp;
+  const std::string rest = name.substr(restStart, name.size() - ending.size() - restStart);
+  if (rest != "" && rest != "-2") return std::nullopt;
+  shot.second = rest == "-2";
+  return shot;
 }
 
 TEST(ScreenshotNameTest, DateAndTimeThenANumberForMoreShotsOfTheSameSecond) {
@@ -95,14 +120,14 @@ TEST(WindowFeaturesTest, CtrlF12SavesTheScreenAsTheShotCommandDoesAndNeverReache
   const std::time_t end = std::time(nullptr);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(shots.size(), 2u) << run.err;
-  const std::regex pattern(R"(velunor-(\d{8}-\d{6})(-2)?\.png)");
-  std::smatch first, second;
-  ASSERT_TRUE(std::regex_match(shots[0], first, pattern)) << shots[0];
-  ASSERT_TRUE(std::regex_match(shots[1], second, pattern)) << shots[1];
-  EXPECT_FALSE(first[2].matched) << shots[0];
-  EXPECT_EQ(second[2].matched, first[1] == second[1]) << shots[0] << " " << shots[1];
-  EXPECT_GE(first[1].str(), LocalStamp(start));
-  EXPECT_LE(second[1].str(), LocalStamp(end));
+  const std::optional<ShotName> first = ParseShotName(shots[0]);
+  const std::optional<ShotName> second = ParseShotName(shots[1]);
+  ASSERT_TRUE(first) << shots[0];
+  ASSERT_TRUE(second) << shots[1];
+  EXPECT_FALSE(first->second) << shots[0];
+  EXPECT_EQ(second->second, first->stamp == second->stamp) << shots[0] << " " << shots[1];
+  EXPECT_GE(first->stamp, LocalStamp(start));
+  EXPECT_LE(second->stamp, LocalStamp(end));
   // The whole path: the installed game's folder is a hidden one.
   EXPECT_NE(run.err.find("velunor: screen saved as " + run.Path(shots[0]) + "\n"),
             std::string::npos)

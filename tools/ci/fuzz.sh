@@ -19,8 +19,8 @@ jobs=${JOBS:-$(nproc)}
 ((jobs > 4)) && jobs=4
 targets=${FUZZ_TARGETS:-highscores input_script resources documentation}
 
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DVELUNOR_FUZZ=ON -DBUILD_TESTING=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DVELUNOR_FUZZ=ON -DVELUNOR_WERROR=ON \
+  -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fuzzers=()
 for target in $targets; do fuzzers+=("fuzz_$target"); done
 cmake --build "$build" -j "$jobs" --target "${fuzzers[@]}"

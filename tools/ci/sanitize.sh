@@ -15,7 +15,8 @@ build=${1:-build-asan}
 jobs=${JOBS:-$(nproc)}
 ((jobs > 4)) && jobs=4
 
-cmake -S "$root" -B "$build" -DVELUNOR_SANITIZE=ON -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$build" -DVELUNOR_SANITIZE=ON -DVELUNOR_WERROR=ON -DBUILD_TESTING=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$jobs"
 
 reports=$build/sanitizer-reports
