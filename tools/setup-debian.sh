@@ -9,8 +9,8 @@
 set -euo pipefail
 
 game=(build-essential cmake pkg-config libsdl2-dev libpng-dev unifont)
-test=(libgtest-dev googletest python3 xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev
-      desktop-file-utils appstream)
+test=(libgtest-dev googletest python3 xvfb xdotool x11-utils imagemagick clang clang-format
+      libclang-rt-14-dev desktop-file-utils appstream)
 deb=(dpkg-dev debhelper lintian)
 
 case "${1-}" in
