@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "tests/support/test_env.h"
+#include "tests/support/test_folders.h"
 
 namespace fs = std::filesystem;
 extern char** environ;
@@ -61,9 +62,8 @@ void RemoveRunFolder(const VelunorRun& run) {
 
 VelunorRun RunVelunor(const VelunorOptions& options) {
   VelunorRun run;
-  std::string pattern = (fs::temp_directory_path() / "velunor-run-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return run;
-  const fs::path base = pattern;
+  const fs::path base = MakeTestFolder("velunor-run");
+  if (base.empty()) return run;
   const fs::path folder = base / "game";
   fs::create_directory(folder);
   run.folder = folder.string();

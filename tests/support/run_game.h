@@ -10,7 +10,7 @@
 // Every run gets a fresh temporary folder holding copies of velunor.dat and velunor.bgi
 // (unless copyGameFiles is false) and runs there, headless unless the environment says
 // otherwise. The script text becomes VELUNOR_INPUT; `shot` files land in the folder. The
-// folder is kept after the run so the test can read its files.
+// folder stays for the test to read its files, and goes when the test passes.
 #pragma once
 #include <functional>
 #include <string>

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/resource_regions.h"
+#include "tests/support/test_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -16,9 +17,8 @@ std::string GameDir() {
 }
 
 std::string EnterScratchGameFolder() {
-  std::string pattern = (fs::temp_directory_path() / "velunor-test-XXXXXX").string();
-  const char* made = mkdtemp(pattern.data());
-  if (!made) return {};
+  const std::string made = MakeTestFolder("velunor-test");
+  if (made.empty()) return {};
   for (const char* name : {"velunor.dat", "velunor.bgi"}) {
     const fs::path from = fs::path(GameDir()) / name;
     if (fs::exists(from)) fs::copy_file(from, fs::path(made) / name);
