@@ -101,9 +101,11 @@ TEST_P(WindowEndTest, TheLastPageStaysUntilAKey) {
   VirtualDisplay display;
   ASSERT_TRUE(display.Start());
   bool ended = false, heldAfterShot = false, captured = false, found = false;
-  std::string screenshot;
+  std::string screenshot, detail;
   DisplayImage screen;
   WindowGeometry window;
+  IndexedImage page;
+  int differing = -1;
   VelunorOptions options{.args = c.args, .script = c.script, .env = WindowEnvironment(display)};
   options.copyGameFiles = c.withDriver;
   if (!c.withDriver) options.files = {{"velunor.dat", ReadFileText(GameDir() + "/velunor.dat")}};
@@ -126,9 +128,13 @@ TEST_P(WindowEndTest, TheLastPageStaysUntilAKey) {
     XdotoolOverWindow(display, "key ctrl+F12", kEndedTitle);
     for (int i = 0; i < 100 && (screenshot = ScreenshotIn(folder)).empty(); ++i)
       std::this_thread::sleep_for(50ms);
-    captured = CaptureDisplay(display.Name(), folder + "/screen.ppm", screen);
-    found = VelunorWindowGeometry(display.Name(), window, kEndedTitle);
-    std::this_thread::sleep_for(300ms);
+    found = VelunorWindowGeometry(display.Name(), window, kEndedTitle) &&
+            ReadIndexedPng(screenshot, page);
+    // The shot has no cursor, the window a blinking one: a capture while it is off matches.
+    for (int i = 0; i < 8 && found && differing != 0; ++i) {
+      captured = CaptureDisplay(display.Name(), folder + "/screen.ppm", screen);
+      if (captured) differing = DifferingWindowPixels(screen, window, page, detail);
+    }
     heldAfterShot = Running(pid);
     XdotoolOverWindow(display, "key Return", kEndedTitle);
   };
@@ -138,13 +144,10 @@ TEST_P(WindowEndTest, TheLastPageStaysUntilAKey) {
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
   EXPECT_NE(run.out.find(std::string(c.lastLine) + "\n"), std::string::npos) << run.out;
 
-  IndexedImage page;
-  ASSERT_TRUE(ReadIndexedPng(screenshot, page)) << run.err;
+  ASSERT_TRUE(found) << "no screenshot of the last page\n" << run.err;
   EXPECT_TRUE(PageShowsLine(page, c.lastLine));
-  ASSERT_TRUE(captured && found);
-  std::string detail;
-  // The blinking cursor may stand under a sampled pixel or two.
-  EXPECT_LE(DifferingWindowPixels(screen, window, page, detail), 2) << detail;
+  ASSERT_TRUE(captured);
+  EXPECT_EQ(differing, 0) << detail;
   if (!HasFailure()) RemoveRunFolder(run);
 }
 
