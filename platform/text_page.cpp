@@ -208,6 +208,11 @@ void LeaveGraphicsDisplay() {
 bool ShowingGraphics() {
   return state.showingGraphics;
 }
+
+void ShowTextPageAsLeft() {
+  state.showingGraphics = false;
+  TouchDisplay();
+}
 void ResetDisplayModeForTests() {
   state.showingGraphics = false;
 }

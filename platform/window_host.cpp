@@ -402,6 +402,7 @@ uint64_t WindowHostService(uint64_t now) {
 
 void WindowHostShowEnd(uint64_t now) {
   WindowSetTitle("VELUNOR - beendet");
+  if (ShowingGraphics()) ShowTextPageAsLeft();
   pending.clear();
   held = {};
   // Keys pressed before the end was on screen do not take it away unseen.

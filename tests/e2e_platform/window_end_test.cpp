@@ -56,9 +56,10 @@ struct EndCase {
   const char* name;
   std::vector<std::string> args;
   std::string script;
-  bool withDriver;       // velunor.bgi in the folder
-  bool protectedManual;  // a write-protected velunor.doc that differs from the stored one
-  const char* lastLine;  // the last line the program writes that is not empty
+  bool withDriver;           // velunor.bgi in the folder
+  bool protectedManual;      // a write-protected velunor.doc that differs from the stored one
+  const char* removeDataOn;  // velunor.dat is taken away once this shot of the script is there
+  const char* lastLine;      // the last line the program writes that is not empty
   int exitCode;
 };
 
@@ -70,27 +71,41 @@ class WindowEndTest : public testing::TestWithParam<EndCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, WindowEndTest,
-    testing::Values(EndCase{"ClosingLine",
-                            {"no_intro", "0"},
-                            "wait 6000\nkey Space\nwait 1500\nkey Esc\nwait 1500\nkey Esc\n",
-                            true,
-                            false,
-                            "VELUNOR erfolgreich beendet",
-                            0},
-                    EndCase{"FatalError",
-                            {"no_intro"},
-                            "",
-                            false,
-                            false,
-                            "Zur Fehlerbehebung bitte <VELUNOR.DOC> lesen",
-                            0},
-                    EndCase{"RunTimeError",
-                            {"no_intro"},
-                            "",
-                            true,
-                            true,
-                            "Suche <VELUNOR.DOC>   : Runtime error 5",
-                            5}),
+    testing::Values(
+        EndCase{"ClosingLine",
+                {"no_intro", "0"},
+                "wait 6000\nkey Space\nwait 1500\nkey Esc\nwait 1500\nkey Esc\n",
+                true,
+                false,
+                nullptr,
+                "VELUNOR erfolgreich beendet",
+                0},
+        EndCase{"FatalError",
+                {"no_intro"},
+                "",
+                false,
+                false,
+                nullptr,
+                "Zur Fehlerbehebung bitte <VELUNOR.DOC> lesen",
+                0},
+        EndCase{"RunTimeError",
+                {"no_intro"},
+                "",
+                true,
+                true,
+                nullptr,
+                "Suche <VELUNOR.DOC>   : Runtime error 5",
+                5},
+        // The menu's opening move reads its pictures from a velunor.dat that is gone: the
+        // report is written in graphics mode, and the end shows the text page with it.
+        EndCase{"RunTimeErrorInGraphics",
+                {"no_intro", "0"},
+                "wait 6000\nshot welcome.png\nwait 3000\nkey Return\n",
+                true,
+                false,
+                "welcome.png",
+                "Runtime error 2",
+                2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The end stays in the window until a key: Ctrl+F12 saves it meanwhile, the window shows that
@@ -117,6 +132,8 @@ TEST_P(WindowEndTest, TheLastPageStaysUntilAKey) {
     };
   options.timeoutSeconds = 90;
   options.whileRunning = [&](int pid, const std::string& folder) {
+    if (c.removeDataOn && WaitForFile(folder + "/" + c.removeDataOn, 30s))
+      fs::remove(folder + "/velunor.dat");
     XClient client;
     if (!client.Open(display.Name())) return;
     for (int i = 0; i < 1200 && !ended && Running(pid); ++i) {
