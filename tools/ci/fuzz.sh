@@ -8,7 +8,7 @@
 # of a harness fails the run; the input that did it is kept in <build folder>/fuzz-findings/.
 # Add it to tests/corpus/<target>/ and the fault tests replay it from then on.
 # Environment: FUZZ_SECONDS (per target, default 45), JOBS (parallel builds, default: the
-# number of cores, at most 4), FUZZ_TARGETS (default: all four).
+# number of cores), FUZZ_TARGETS (default: all four).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -16,7 +16,6 @@ build=${1:-build-fuzz}
 [[ $build = /* ]] || build=$root/$build
 seconds=${FUZZ_SECONDS:-45}
 jobs=${JOBS:-$(nproc)}
-((jobs > 4)) && jobs=4
 targets=${FUZZ_TARGETS:-highscores input_script resources documentation}
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DVELUNOR_FUZZ=ON -DVELUNOR_WERROR=ON \

@@ -6,14 +6,13 @@
 # Any report fails the run, also one from a program that a test starts and whose exit code the
 # test does not look at: every report is written to a file of its own, and the script fails
 # when there is one. Environment: JOBS (parallel builds and tests, default: the number of
-# cores, at most 4), CTEST_ARGS (extra ctest arguments, e.g. "-R Highscore").
+# cores), CTEST_ARGS (extra ctest arguments, e.g. "-R Highscore").
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-build-asan}
 [[ $build = /* ]] || build=$root/$build
 jobs=${JOBS:-$(nproc)}
-((jobs > 4)) && jobs=4
 
 cmake -S "$root" -B "$build" -DVELUNOR_SANITIZE=ON -DVELUNOR_WERROR=ON -DBUILD_TESTING=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,15 +1,17 @@
 // Preview sheets of the stroked font: every glyph at the sizes the program uses and the texts
-// of the menus, written as PNGs to the folder named by VELUNOR_FONT_PREVIEW, to be looked at
-// after a change of the glyphs. Without the variable the test does nothing.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
+// of the menus, written as PNGs to the folder given on the command line, to be looked at after
+// a change of the glyphs.
+//
+//   velunor_font_preview FOLDER
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
-#include "tests/support/reference_images.h"
+#include "platform/platform.h"
+#include "platform/png_file.h"
 
 namespace {
 
@@ -57,15 +59,26 @@ const char* const kSamples[] = {"Hauptmenü",
                                 "ÄÖÜ äöü ß  Highscore-Menü",
                                 "Wirklich löschen ???"};
 
+bool written = true;
+
 void Save(const std::string& folder, const std::string& name) {
-  ASSERT_TRUE(WriteIndexedPng(folder + "/" + name + ".png", CurrentScreen()));
+  const std::string path = folder + "/" + name + ".png";
+  if (WriteRegisterPng(path, kScreenWidth, kScreenHeight, Framebuffer(), ColourRegisters())) return;
+  std::fprintf(stderr, "velunor_font_preview: cannot write %s\n", path.c_str());
+  written = false;
 }
 
 }  // namespace
 
-TEST(FontPreview, WritesSheets) {
-  const char* folder = std::getenv("VELUNOR_FONT_PREVIEW");
-  if (!folder) GTEST_SKIP() << "set VELUNOR_FONT_PREVIEW to a folder to get the sheets";
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: velunor_font_preview FOLDER\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  PlatformInitHeadlessForTests();
 
   ClearScreen();
   int top = DrawGlyphRows(2, 4);
@@ -104,4 +117,6 @@ TEST(FontPreview, WritesSheets) {
     DrawStrokedText(160, barTop + 4, Cp437(sample), 4, 1, 1, 8);
   }
   Save(folder, "menu-bars");
+  if (written) std::printf("velunor_font_preview: sheets written to %s\n", folder.c_str());
+  return written ? 0 : 1;
 }
