@@ -127,15 +127,17 @@ void StartBackend(VideoMode mode, const InputScript& input, bool endsByItself,
   HeadlessHostStart(endsByItself && mode == VideoMode::kHeadless);
   windowOpen = false;
   hostDue = kNever;
+  // Before the window opens: once it shows, a player may end the program, and a signal must
+  // then end it as designed, with exit code 0.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  // A closed terminal ends the program as SIGTERM does, with the table saved.
+  std::signal(SIGHUP, OnSignal);
   if (mode == VideoMode::kWindow) {
     windowOpen = WindowHostOpen();
     if (windowOpen) hostDue = 0;
   }
   if (recordPath) RecorderOpen(recordPath);
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  // A closed terminal ends the program as SIGTERM does, with the table saved.
-  std::signal(SIGHUP, OnSignal);
   Recompute();
 }
 

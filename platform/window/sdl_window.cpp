@@ -100,6 +100,8 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
     SDL_Quit();
     return false;
   }
+  // Before the window shows, so that it shows as early as it would without controllers.
+  ControllersOpen();
   int width, height;
   StartSize(settings.scale, width, height);
   // Full screen from the start is asked for at creation, so the window is never seen small
@@ -119,7 +121,6 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
   scalerKind = settings.sharp ? ScalerKind::kSharp : ScalerKind::kNearest;
   if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  ControllersOpen();
   return true;
 }
 
