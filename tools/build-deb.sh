@@ -12,6 +12,8 @@ mkdir "$out/source"
 tar -C "$top" --exclude=./.git --exclude='./build*' --exclude="./${out#"$top"/}" \
     --exclude=./debian/build --exclude=./debian/velunor --exclude=./debian/.debhelper -cf - . |
   tar -C "$out/source" -xf -
+# debhelper builds on every core unless told otherwise; the machine may be shared.
+export DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=8}
 (cd "$out/source" && dpkg-buildpackage -us -uc -b)
 rm -rf "$out/source"
 ls "$out"/velunor_*_amd64.deb
