@@ -2,6 +2,7 @@
 // 100 MB and 30 threads before the first frame; the surface with our own palette lookup and
 // scaling costs a few MB, one thread and about a millisecond a frame.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <vector>
@@ -19,6 +20,7 @@ extern const int kWindowIconSize __attribute__((weak));
 namespace {
 SDL_Window* window = nullptr;
 bool fullscreen = false;
+SDL_Rect windowed{0, 0, 640, 480};  // the window's place and size out of full screen
 ScalerKind scalerKind = ScalerKind::kSharp;
 
 // The present path: the weights for the surface's size, the rows of the picture shown last,
@@ -50,10 +52,52 @@ const char* NamedDisplay() {
   return x && *x ? x : nullptr;
 }
 
+// Whether a window manager runs on the X display: it announces itself on the root window.
+bool WindowManagerRunning(Display* display) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found =
+      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                         &type, &format, &items, &after, &data) == Success &&
+      type != None && items > 0;
+  if (data) XFree(data);
+  return found;
+}
+
+// Without a window manager nobody acts on the full-screen request: SDL takes the display's size
+// as given while the window keeps its own, and the picture shows cropped to its top-left part.
+// The window then takes that size itself, and going back, SDL is told the size it has again.
+void FitWithoutWindowManager() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  if (WindowManagerRunning(display)) return;
+  SDL_Rect place = windowed;
+  if (fullscreen) {
+    const int index = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &place) != 0) return;
+  }
+  XMoveResizeWindow(display, info.info.x11.window, place.x, place.y, static_cast<unsigned>(place.w),
+                    static_cast<unsigned>(place.h));
+  if (fullscreen) XRaiseWindow(display, info.info.x11.window);
+  XFlush(display);
+  if (!fullscreen) SDL_SetWindowSize(window, windowed.w, windowed.h);
+}
+
 void ShowFullscreen(bool on) {
+  if (on && !fullscreen) {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+  }
   wholeNext = true;
   fullscreen = on;
   SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  FitWithoutWindowManager();
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
 }
 
@@ -104,6 +148,10 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
   ControllersOpen();
   int width, height;
   StartSize(settings.scale, width, height);
+  SDL_Rect desktop{0, 0, width, height};
+  SDL_GetDisplayBounds(0, &desktop);
+  windowed = {desktop.x + (desktop.w - width) / 2, desktop.y + (desktop.h - height) / 2, width,
+              height};
   // Full screen from the start is asked for at creation, so the window is never seen small
   // first; Alt+Enter then gives the window its first size.
   window = SDL_CreateWindow(

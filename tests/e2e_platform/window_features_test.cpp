@@ -366,4 +366,107 @@ TEST(WindowCloseTest, DuringAGameSavesTheTableWithTheResultEnteredBefore) {
   EXPECT_EQ(StoredName(saved, 2), "P1");
   EXPECT_EQ(StoredScore(saved, 2), 10);
 }
+
+// Waits until the window has the size; false after the limit.
+bool WaitForWindowSize(const VirtualDisplay& display, int width, int height,
+                       WindowGeometry& window) {
+  for (int i = 0; i < 100; ++i) {
+    if (VelunorWindowGeometry(display.Name(), window) && window.width == width &&
+        window.height == height)
+      return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+// Without a window manager nobody carries out the full-screen request: the window must size
+// itself, in and out, and show the whole picture each time, on a 16-bit display as well (a
+// component there keeps 5 or 6 of its 8 bits).
+TEST(WindowPresentTest, AltEnterTwiceWithoutAWindowManagerShowsTheWholePictureAtAnyDepth) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  for (const auto& [screenMode, tolerance] : {std::pair{"1024x768x24", 0}, {"1024x768x16", 8}}) {
+    SCOPED_TRACE(screenMode);
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Start(screenMode));
+    std::vector<std::pair<WindowGeometry, DisplayImage>> seen;
+    const VelunorRun run =
+        RunVelunor({.args = {"no_intro"},
+                    .script = "wait 9000\nshot welcome.png\n",
+                    .env = WindowEnvironment(display),
+                    .timeoutSeconds = 60,
+                    .whileRunning = [&](int pid, const std::string& folder) {
+                      WindowGeometry window;
+                      const int sizes[][2] = {{640, 480}, {1024, 768}, {640, 480}};
+                      if (WaitForFile(folder + "/welcome.png", 40s))
+                        for (const auto& size : sizes) {
+                          if (!seen.empty()) PressInWindow(display, "alt+Return");
+                          if (!WaitForWindowSize(display, size[0], size[1], window)) break;
+                          std::this_thread::sleep_for(500ms);
+                          DisplayImage screen;
+                          if (!CaptureDisplay(display.Name(), folder + "/screen.ppm", screen))
+                            break;
+                          seen.emplace_back(window, std::move(screen));
+                        }
+                      kill(pid, SIGTERM);
+                    }});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(seen.size(), 3u) << "the window did not take the sizes 640x480, 1024x768, 640x480";
+    IndexedImage welcome;
+    ASSERT_TRUE(ReadIndexedPng(run.Path("welcome.png"), welcome));
+    for (const auto& [window, screen] : seen) {
+      std::string detail;
+      EXPECT_EQ(
+          DifferingWindowPixels(screen, window, welcome, detail, ScalerKind::kSharp, tolerance), 0)
+          << window.width << "x" << window.height << ": " << detail;
+    }
+  }
+}
+
+// The window draws only the rows that changed since the last frame. After many such frames
+// (the Hall of Fame writes its lines and cycles its colours) in a window of a size where the
+// sharp scaler blends in both directions, the window must hold exactly what drawing the whole
+// screen gives: the screen is taken with Ctrl+F12 while the program stands in Pause.
+TEST(WindowPresentTest, FramesOfChangedRowsAddUpToTheWholePicture) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  DisplayImage screen;
+  WindowGeometry window;
+  bool captured = false;
+  const VelunorRun run =
+      RunVelunor({.args = {"no_intro"},
+                  .script = "wait 9000\nshot welcome.png\nkey Return\n"
+                            "wait 2500\nkey Down Down Return\n"  // main menu: Highscore-Menü
+                            "wait 1500\nkey Return\n"            // Highscore anschauen
+                            "wait 2500\nshot fame.png\n",
+                  .env = WindowEnvironment(display),
+                  .timeoutSeconds = 60,
+                  .whileRunning = [&](int pid, const std::string& folder) {
+                    XClient client;
+                    if (client.Open(display.Name()) && WaitForFile(folder + "/welcome.png", 40s)) {
+                      client.MoveResize(client.FindWindow("VELUNOR"), 10, 20, 1000, 700);
+                      if (WaitForWindowSize(display, 1000, 700, window) &&
+                          WaitForFile(folder + "/fame.png", 30s)) {
+                        std::this_thread::sleep_for(1s);
+                        PressInWindow(display, "Pause");
+                        std::this_thread::sleep_for(500ms);
+                        PressInWindow(display, "ctrl+F12");
+                        for (int i = 0; i < 100 && Screenshots(folder).empty(); ++i)
+                          std::this_thread::sleep_for(50ms);
+                        captured = CaptureDisplay(display.Name(), folder + "/screen.ppm", screen);
+                      }
+                    }
+                    kill(pid, SIGTERM);
+                  }});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_TRUE(captured);
+  const std::vector<std::string> shots = Screenshots(run.folder);
+  ASSERT_EQ(shots.size(), 1u);
+  IndexedImage paused, fame;
+  ASSERT_TRUE(ReadIndexedPng(run.Path(shots[0]), paused));
+  ASSERT_TRUE(ReadIndexedPng(run.Path("fame.png"), fame));
+  EXPECT_NE(paused.registers, fame.registers) << "the colours went on cycling";
+  std::string detail;
+  EXPECT_EQ(DifferingWindowPixels(screen, window, paused, detail), 0) << detail;
+}
 }  // namespace

@@ -89,7 +89,8 @@ bool CaptureDisplay(const std::string& display, const std::string& path, Display
 }
 
 int DifferingWindowPixels(const DisplayImage& screen, const WindowGeometry& window,
-                          const IndexedImage& shot, std::string& detail, ScalerKind kind) {
+                          const IndexedImage& shot, std::string& detail, ScalerKind kind,
+                          int tolerance) {
   // The shot drawn whole into a window of that size, as the window draws it.
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i)
@@ -109,7 +110,11 @@ int DifferingWindowPixels(const DisplayImage& screen, const WindowGeometry& wind
         const uint8_t* rgb = &screen.rgb[3 * (static_cast<size_t>(py) * screen.width + px)];
         seen = uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
       }
-      if (seen != want && differing++ == 0) {
+      bool near = true;
+      for (int shift : {16, 8, 0})
+        near = near && std::abs(static_cast<int>((seen >> shift) & 0xFF) -
+                                static_cast<int>((want >> shift) & 0xFF)) <= tolerance;
+      if (!near && differing++ == 0) {
         char text[96];
         std::snprintf(text, sizeof text, "window pixel %d,%d shows %06X, not %06X", wx, wy, seen,
                       want);

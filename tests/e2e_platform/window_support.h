@@ -51,7 +51,8 @@ struct DisplayImage {
 bool CaptureDisplay(const std::string& display, const std::string& scratchPath,
                     DisplayImage& image);
 // Compares every pixel of the window with the shot drawn whole at the window's size by the
-// window's scaler; returns how many differ and describes the first in detail.
+// window's scaler; returns how many differ by more than tolerance in a component (a display
+// of fewer bits keeps fewer of them) and describes the first in detail.
 int DifferingWindowPixels(const DisplayImage& screen, const WindowGeometry& window,
                           const IndexedImage& shot, std::string& detail,
-                          ScalerKind kind = ScalerKind::kSharp);
+                          ScalerKind kind = ScalerKind::kSharp, int tolerance = 0);

@@ -78,7 +78,7 @@ bool VirtualDisplay::Available() {
   return std::system("command -v Xvfb >/dev/null") == 0;
 }
 
-bool VirtualDisplay::Start() {
+bool VirtualDisplay::Start(const char* screen) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   pid_ = fork();
@@ -87,7 +87,7 @@ bool VirtualDisplay::Start() {
     std::freopen("/dev/null", "w", stderr);
     const std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
-           "1024x768x24", static_cast<char*>(nullptr));
+           screen, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

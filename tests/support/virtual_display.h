@@ -23,7 +23,8 @@ class VirtualDisplay {
 
   // Whether Xvfb is installed at all.
   static bool Available();
-  bool Start();
+  // screen is Xvfb's: width x height x depth.
+  bool Start(const char* screen = "1024x768x24");
   void Stop();
   const std::string& Name() const { return name_; }  // ":N"
 
