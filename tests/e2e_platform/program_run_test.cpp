@@ -119,9 +119,13 @@ TEST(ProgramRunTest, WindowWithoutDisplayIsTheGraphicsModeFatalError) {
 
 // A display that is named but not there is no missing DISPLAY.
 TEST(ProgramRunTest, AnUnreachableDisplayIsNamed) {
-  const VelunorRun run = RunVelunor(
-      {.env = {{"VELUNOR_VIDEO", "window"}, {"DISPLAY", ":199"}, {"WAYLAND_DISPLAY", ""}},
-       .timeoutSeconds = 30});
+  const VelunorRun run =
+      RunVelunor({.env = {{"VELUNOR_VIDEO", "window"},
+                          {"DISPLAY", ":199"},
+                          {"WAYLAND_DISPLAY", ""},
+                          {"LSAN_OPTIONS", "suppressions=" VELUNOR_TESTS_DIR
+                                           "/e2e_platform/system_library_leaks.supp"}},
+                  .timeoutSeconds = 30});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(Contains(run.err, "velunor: no window: cannot open the display :199\n")) << run.err;
 }
