@@ -20,6 +20,7 @@
 #include "tests/e2e_platform/window_support.h"
 #include "tests/support/reference_images.h"
 #include "tests/support/run_game.h"
+#include "tests/support/test_env.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -176,6 +177,53 @@ TEST(WindowFeaturesTest, CtrlF12DuringTheStartUpChecksSavesTheTextPage) {
   for (int t = 1100; t <= 4000 && !matched; t += 100)
     matched = ReadBytes(run.Path("t" + std::to_string(t) + ".png")) == taken;
   EXPECT_TRUE(matched) << shots[0] << " equals none of the shots from 1.1 s to 4 s";
+}
+
+// The frame log and the key record pointed at the game's own files: refused with a message, and
+// the files stay as they were; pointed through a link, the link's target is never written.
+TEST(WindowFeaturesTest, TheFrameLogAndTheRecordNeverWriteAGameFileOrThroughALink) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  const std::string table = SmallScoresTable({10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
+  const struct {
+    const char* frameLog;
+    const char* record;
+  } cases[] = {
+      {"velunor.dat", "velunor.his"}, {"velunor.bgi", "velunor.doc"}, {"link.log", "link.log"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frameLog);
+    const std::string outside =
+        std::filesystem::temp_directory_path() / ("velunor-outside-" + std::to_string(getpid()));
+    std::filesystem::remove(outside);
+    const VelunorRun run =
+        RunVelunor({.args = {"no_intro"},
+                    .script = "wait 1500\nkey a\nshot marker.txt\n",
+                    .env = WindowEnvironment(
+                        display, {{"VELUNOR_FRAME_LOG", c.frameLog}, {"VELUNOR_RECORD", c.record}}),
+                    .files = {{"velunor.his", table}, {"velunor.doc", "manual"}},
+                    .prepare =
+                        [&](const std::string& folder) {
+                          std::filesystem::create_symlink(outside, folder + "/link.log");
+                        },
+                    .timeoutSeconds = 60,
+                    .whileRunning =
+                        [&](int pid, const std::string& folder) {
+                          WaitForFile(folder + "/marker.txt", 30s);
+                          kill(pid, SIGTERM);
+                        }});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find(std::string("cannot write the frame log ") + c.frameLog),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(std::string("cannot write the record ") + c.record), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.ReadFile("velunor.dat"), ReadBytes(GameDir() + "/velunor.dat"));
+    EXPECT_EQ(run.ReadFile("velunor.bgi"), ReadBytes(GameDir() + "/velunor.bgi"));
+    EXPECT_EQ(run.ReadFile("velunor.his").size(), table.size());
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    if (!HasFailure()) RemoveRunFolder(run);
+  }
 }
 
 // The window's first size as VELUNOR_WINDOW_SCALE x (320 x 240); without it (or with a value

@@ -1,8 +1,10 @@
 #include "platform/graphics.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "platform/driver_file.h"
@@ -152,6 +154,12 @@ TEST_F(GraphicsTest, InitgraphNeedsAValidDriverFile) {
   initgraph(&driver, &mode, "");
   EXPECT_EQ(graphresult(), grFileNotFound);
   EXPECT_FALSE(GraphicsOpen());
+  // A pipe put in the driver's place after the start-up checks: refused, never waited on.
+  ASSERT_EQ(mkfifo("piped.bgi", 0600), 0);
+  installuserdriver("piped", [] { return 0; });
+  initgraph(&driver, &mode, "");
+  EXPECT_EQ(graphresult(), grFileNotFound);
+  std::remove("piped.bgi");
   installuserdriver("velunor", [] { return 0; });
   initgraph(&driver, &mode, "");
   EXPECT_EQ(graphresult(), grOk);
