@@ -132,19 +132,15 @@ TEST(StartupChecks, AnAlteredIntegrityRecordIsTakenForAVirus) {
 // Sizes kept in 32 bits would see a velunor.dat grown by exactly 4 GiB as the original and read
 // the record at its old place.
 TEST(StartupChecks, AResourceFileGrownBy4GiBIsTakenForAVirus) {
-  const std::filesystem::path before = std::filesystem::current_path();
-  const std::string folder = EnterScratchGameFolder();
-  const auto grown = std::filesystem::file_size("velunor.dat") + (uint64_t{1} << 32);
-  ASSERT_EQ(truncate("velunor.dat", static_cast<off_t>(grown)), 0);  // sparse: no disk taken
-  const std::string command = "env -u VELUNOR_INPUT VELUNOR_VIDEO=headless " + VelunorProgram() +
-                              " no_intro > out.txt 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  const std::string out = ReadFileText(folder + "/out.txt");
-  EXPECT_TRUE(Contains(out, "Suche nach Link-Viren :\nEin schwerwiegender Fehler")) << out;
-  std::filesystem::current_path(before);
-  if (!testing::Test::HasFailure()) std::filesystem::remove_all(folder);
+  const VelunorRun run =
+      RunVelunor({.args = {"no_intro"}, .prepare = [](const std::string& folder) {
+                    const std::string data = folder + "/velunor.dat";
+                    const auto grown = std::filesystem::file_size(data) + (uint64_t{1} << 32);
+                    truncate(data.c_str(), static_cast<off_t>(grown));  // sparse: no disk taken
+                  }});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(Contains(run.out, "Suche nach Link-Viren :\nEin schwerwiegender Fehler")) << run.out;
+  if (!testing::Test::HasFailure()) RemoveRunFolder(run);
 }
 
 TEST(StartupChecks, TheDocumentationIsWrittenOnlyWhenMissingOrAltered) {
