@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +23,7 @@ int folderLock = -1;
 std::string RandomSuffix() {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[6];
-  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+  if (getentropy(bytes, sizeof bytes) != 0) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     for (size_t i = 0; i < sizeof bytes; ++i)
       bytes[i] = static_cast<unsigned char>((now >> (8 * i)) ^ (getpid() >> i));
