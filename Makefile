@@ -6,11 +6,16 @@ CMAKE_FLAGS ?=
 WERROR ?= OFF
 PREFIX ?= $(HOME)/.local
 DEB ?= $(BUILD)-deb
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+# Emscripten's JavaScript optimiser needs Debian's acorn.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 # CMake's own makefiles need not tell every folder they enter and leave.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build setup setup-test play test check bench clean install uninstall deb
+.PHONY: all build setup setup-test setup-web play test check bench clean install uninstall deb \
+  web web-play
 
 all: build
 
@@ -19,6 +24,9 @@ setup:
 
 setup-test:
 	@bash tools/setup-debian.sh test
+
+setup-web:
+	@bash tools/setup-debian.sh web
 
 # Everything: the game, the tests and the benchmarks.
 build:
@@ -36,8 +44,8 @@ play: setup
 # The whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # every reader of outside input under libFuzzer for a bounded time.
 test: WERROR = ON
-test: setup-test build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test: setup-test build web
+	cd $(BUILD) && VELUNOR_REQUIRE_WEB=1 ctest --output-on-failure -j $(JOBS)
 	bash tools/ci/sanitize.sh $(BUILD)-asan
 	bash tools/ci/fuzz.sh $(BUILD)-fuzz
 
@@ -51,6 +59,17 @@ bench: setup-test build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The browser build: $(WEB_BUILD)/site/ is the whole site. The code generators and the resource
+# builder come from the native build.
+web: setup-web build
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DVELUNOR_WERROR=$(WERROR) -DVELUNOR_HOST_BUILD=$(abspath $(BUILD))
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-play: web
+	@echo "VELUNOR in the browser: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
+	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
 # The Debian package, built from a copy of this tree: $(DEB)/velunor_VERSION_amd64.deb.
 deb:
 	@bash tools/setup-debian.sh deb
@@ -62,4 +81,4 @@ uninstall:
 	@bash tools/uninstall.sh $(BUILD)/install_manifest.txt
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

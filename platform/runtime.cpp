@@ -38,6 +38,10 @@ void SetEmergencyExitHook(void (*hook)()) {
   emergencyHook = hook;
 }
 
+void SaveBeforeLeaving() {
+  if (emergencyHook && !ending) emergencyHook();
+}
+
 void EmergencyExit() {
   endedFromOutside = true;
   // The hook may itself fail (a disk error while saving): it runs only once either way.

@@ -8,3 +8,6 @@
 // Called once when the window is closed or SIGINT/SIGTERM arrives, before the program ends
 // with exit code 0. The highscore code hangs its save here.
 void SetEmergencyExitHook(void (*hook)());
+// Runs the emergency-exit hook and keeps it for later: the browser tab is hidden or left and
+// may never run the program again, or come back and go on.
+void SaveBeforeLeaving();

@@ -4,6 +4,9 @@
 #   tools/setup-debian.sh game    what building and running the game needs (make play)
 #   tools/setup-debian.sh test    that, and what the tests, sanitizers and fuzzers need (make test)
 #   tools/setup-debian.sh deb     that, and what building and checking the Debian package needs
+#   tools/setup-debian.sh web     the game's, and the browser build's: emscripten, node and
+#                                 Chromium for its tests, and the browser driver of
+#                                 tests/web/package-lock.json (npm ci, no browser download)
 #
 # As root it calls apt-get itself, otherwise through sudo.
 set -euo pipefail
@@ -12,13 +15,26 @@ game=(build-essential cmake pkg-config libsdl2-dev libpng-dev unifont)
 test=(libgtest-dev googletest python3 xvfb xdotool x11-utils imagemagick clang clang-format
       libclang-rt-14-dev desktop-file-utils appstream)
 deb=(dpkg-dev debhelper lintian)
+web=(emscripten chromium)
+# A node from elsewhere (with its own npm) will do; Debian's npm would conflict with it.
+command -v node >/dev/null || web+=(nodejs)
+command -v npm >/dev/null || web+=(npm)
+
+# The browser driver for the tests; the tests run Debian's /usr/bin/chromium.
+web_driver() {
+  local folder
+  folder="$(cd "$(dirname "$0")/../tests/web" && pwd)"
+  [ -d "$folder/node_modules/playwright-core" ] && return 0
+  (cd "$folder" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+}
 
 case "${1-}" in
   game) packages=("${game[@]}") ;;
   test) packages=("${game[@]}" "${test[@]}") ;;
   deb) packages=("${game[@]}" "${test[@]}" "${deb[@]}") ;;
+  web) packages=("${game[@]}" "${web[@]}") ;;
   *)
-    echo "usage: $0 game|test|deb" >&2
+    echo "usage: $0 game|test|deb|web" >&2
     exit 2
     ;;
 esac
@@ -27,7 +43,10 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  [ "$1" = web ] && web_driver
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 sudo=()
@@ -41,3 +60,5 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 "${sudo[@]}" apt-get update
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+[ "$1" = web ] && web_driver
+exit 0

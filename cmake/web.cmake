@@ -1,0 +1,52 @@
+# The browser build (emcmake cmake -S . -B build-web -DVELUNOR_HOST_BUILD=build): the same
+# game and platform sources, the canvas window in place of SDL, and no libpng or threads.
+# The code generators and the resource builder are host programs, taken from the native build.
+if(NOT VELUNOR_HOST_BUILD)
+  message(FATAL_ERROR "the web build needs -DVELUNOR_HOST_BUILD=<native build folder>")
+endif()
+set(HOST_GLYPHS_TOOL ${VELUNOR_HOST_BUILD}/velunor_unifont_cp437)
+set(HOST_RESOURCES_TOOL ${VELUNOR_HOST_BUILD}/tools/velunor_resources)
+set(VELUNOR_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(VELUNOR_GAME_DIR ${VELUNOR_SITE_DIR})
+set(UNIFONT_HEX /usr/share/unifont/unifont.hex CACHE FILEPATH "GNU Unifont glyphs for the text console")
+
+set(CONSOLE_GLYPHS ${CMAKE_BINARY_DIR}/generated/console_glyphs.inc)
+add_custom_command(OUTPUT ${CONSOLE_GLYPHS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${HOST_GLYPHS_TOOL} ${UNIFONT_HEX} ${CONSOLE_GLYPHS}
+  DEPENDS ${HOST_GLYPHS_TOOL} ${UNIFONT_HEX}
+  COMMENT "Code page 437 console glyphs from GNU Unifont")
+
+file(GLOB WINDOW_SOURCES CONFIGURE_DEPENDS platform/window/canvas_*.cpp)
+add_library(velunor_window STATIC ${WINDOW_SOURCES})
+target_include_directories(velunor_window PRIVATE ${CMAKE_SOURCE_DIR})
+
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp platform/web/*.cpp)
+list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/platform/png_encode_libpng.cpp)
+add_library(velunor_platform STATIC ${PLATFORM_SOURCES} ${CONSOLE_GLYPHS})
+target_include_directories(velunor_platform PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(velunor_platform PRIVATE velunor_window)
+
+# velunor.js and velunor.wasm, with the data files and the page beside them. The program's
+# waits sleep through ASYNCIFY, so the tab gives its time back while the game waits; the page
+# (platform/web/) starts it as createVelunor().
+function(velunor_web_site)
+  set_target_properties(velunor PROPERTIES SUFFIX ".js")
+  target_link_options(velunor PRIVATE
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=createVelunor
+    -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,node
+    "-sEXPORTED_FUNCTIONS=_main,_VelunorPageHidden" "-sEXPORTED_RUNTIME_METHODS=FS,ENV")
+
+  set(page ${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_SOURCE_DIR}/platform/web/page.js)
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  add_custom_command(
+    OUTPUT ${VELUNOR_SITE_DIR}/velunor.dat ${VELUNOR_SITE_DIR}/velunor.bgi
+           ${VELUNOR_SITE_DIR}/index.html ${VELUNOR_SITE_DIR}/page.js
+    COMMAND ${HOST_RESOURCES_TOOL} --assets ${CMAKE_SOURCE_DIR}/assets --out ${VELUNOR_SITE_DIR}
+            --program ${VELUNOR_SITE_DIR}/velunor.wasm
+    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${VELUNOR_SITE_DIR}
+    DEPENDS velunor ${HOST_RESOURCES_TOOL} ${page} ${assets}
+    COMMENT "The site: velunor.dat with the record of velunor.wasm, velunor.bgi and the page")
+  add_custom_target(velunor_site ALL
+    DEPENDS ${VELUNOR_SITE_DIR}/velunor.dat ${VELUNOR_SITE_DIR}/index.html)
+endfunction()

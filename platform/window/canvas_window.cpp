@@ -1,0 +1,102 @@
+// The window as a canvas in a web page. The page (platform/web/page.js) gives the program
+// Module.velunorCanvas: it turns the page's key events into keystrokes, shows the frames and
+// wakes the program's sleep when a key comes. Sleeping gives the tab's time back to the
+// browser: the program is unwound (ASYNCIFY) until a timer or a key resumes it.
+#include <emscripten.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/window/window_system.h"
+
+namespace {
+std::vector<uint32_t> rgba;
+std::vector<uint8_t> lastPixels;
+uint8_t lastRgb[768];
+
+// fields: key id, character, scan code, gives text; text: UTF-8 of a kText event.
+EM_JS(int, CanvasNextEvent, (int* fields, char* text, int textSize), {
+  const e = Module.velunorCanvas.nextEvent();
+  if (!e) return 0;
+  HEAP32[fields >> 2] = e.keyId | 0;
+  HEAP32[(fields >> 2) + 1] = e.character | 0;
+  HEAP32[(fields >> 2) + 2] = e.scan | 0;
+  HEAP32[(fields >> 2) + 3] = e.givesText ? 1 : 0;
+  stringToUTF8(e.text || "", text, textSize);
+  return e.kind;
+});
+
+EM_JS(int, CanvasOpen, (), { return Module.velunorCanvas ? Module.velunorCanvas.open() : 0; });
+
+// While the page itself calls into the program (saving as the tab is left) nothing may sleep.
+EM_JS(int, CanvasMaySleep, (), { return Module.velunorCanvas.busy ? 0 : 1; });
+
+EM_ASYNC_JS(void, CanvasSleep, (int milliseconds),
+            { await Module.velunorCanvas.sleep(milliseconds); });
+
+// Rows first to last of the width x height picture in pixels.
+EM_JS(void, CanvasShow, (const uint32_t* pixels, int width, int height, int first, int last), {
+  Module.velunorCanvas.show(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height,
+                            first, last);
+});
+}  // namespace
+
+bool WindowOpen(const char*, const WindowSettings&, std::string& error) {
+  if (CanvasOpen()) return true;
+  error = "the page has no canvas";
+  return false;
+}
+
+void WindowClose() {}
+
+// A page does not lose its canvas while it runs.
+void WindowOnDisplayLost(void (*)()) {}
+
+bool WindowPollEvent(WindowEvent& event) {
+  int fields[4];
+  char text[16];
+  const int kind = CanvasNextEvent(fields, text, sizeof text);
+  if (kind == WindowEvent::kNone) return false;
+  event = WindowEvent{};
+  event.kind = static_cast<WindowEvent::Kind>(kind);
+  event.keyId = fields[0];
+  event.character = static_cast<uint8_t>(fields[1]);
+  event.scan = static_cast<uint8_t>(fields[2]);
+  event.givesText = fields[3] != 0;
+  if (event.kind == WindowEvent::kText) event.text = text;
+  return true;
+}
+
+void WindowWaitEvent(int milliseconds) {
+  if (milliseconds > 0 && CanvasMaySleep()) CanvasSleep(milliseconds);
+}
+
+// The canvas keeps the program's own size; the page scales it to 4:3 with crisp pixels. Only
+// the band of rows that changed is converted and sent.
+void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768],
+                   bool whole) {
+  const size_t size = static_cast<size_t>(width) * height;
+  int first = 0, last = height - 1;
+  auto same = [&](int row) {
+    return std::memcmp(&pixels[size_t(row) * width], &lastPixels[size_t(row) * width], width) == 0;
+  };
+  if (!whole && lastPixels.size() == size && std::memcmp(lastRgb, rgb, sizeof lastRgb) == 0) {
+    while (first <= last && same(first)) ++first;
+    while (last >= first && same(last)) --last;
+    if (first > last) return;
+  }
+  lastPixels.assign(pixels, pixels + size);
+  std::memcpy(lastRgb, rgb, sizeof lastRgb);
+  uint32_t lut[256];
+  for (int i = 0; i < 256; ++i)  // ImageData bytes: red, green, blue, alpha (little-endian)
+    lut[i] =
+        0xFF000000u | uint32_t{rgb[3 * i + 2]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i];
+  rgba.resize(size);
+  for (size_t i = size_t(first) * width; i < size_t(last + 1) * width; ++i)
+    rgba[i] = lut[pixels[i]];
+  CanvasShow(rgba.data(), width, height, first, last);
+}
+
+int WindowRefreshRate() {
+  return 60;
+}
