@@ -67,17 +67,18 @@ VelunorRun RunVelunor(const VelunorOptions& options) {
   const fs::path folder = base / "game";
   fs::create_directory(folder);
   run.folder = folder.string();
+  const fs::path gameDir = options.gameDir.empty() ? GameDir() : options.gameDir;
   if (options.copyGameFiles)
     for (const char* name : {"velunor.dat", "velunor.bgi"})
-      if (fs::exists(fs::path(GameDir()) / name))
-        fs::copy_file(fs::path(GameDir()) / name, folder / name);
+      if (fs::exists(gameDir / name)) fs::copy_file(gameDir / name, folder / name);
   for (const auto& [name, contents] : options.files) Write(folder / name, contents);
   if (options.prepare) options.prepare(run.folder);
   const fs::path script = base / "script.txt", out = base / "stdout", err = base / "stderr";
   if (!options.script.empty()) Write(script, options.script);
 
   std::vector<std::string> env = Environment(options, script);
-  std::vector<std::string> args = {VelunorProgram()};
+  std::vector<std::string> args = options.launcher;
+  if (args.empty()) args = {VelunorProgram()};
   args.insert(args.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());

@@ -29,6 +29,10 @@ struct VelunorOptions {
   // Called with the folder once the files are in place, before the program starts (to take
   // away a permission, say).
   std::function<void(const std::string& folder)> prepare{};
+  // Another build of the program: the command that starts it (its arguments follow) and the
+  // folder of its velunor.dat and velunor.bgi, as for the browser build run by node.
+  std::vector<std::string> launcher{};
+  std::string gameDir{};
   int timeoutSeconds = 120;  // then the program is killed and exitCode is -1
   // Called once the program runs, with its process id and folder; the run goes on until the
   // program ends (for driving a real window from the test).
