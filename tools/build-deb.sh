@@ -10,7 +10,8 @@ out=$(mkdir -p "$1" && cd "$1" && pwd)
 rm -rf "$out/source" "$out"/velunor_* "$out"/velunor-dbgsym_*
 mkdir "$out/source"
 tar -C "$top" --exclude=./.git --exclude='./build*' --exclude="./${out#"$top"/}" \
-    --exclude=./debian/build --exclude=./debian/velunor --exclude=./debian/.debhelper -cf - . |
+    --exclude=./debian/build --exclude=./debian/velunor --exclude=./debian/.debhelper \
+    --exclude=./tests/web/node_modules -cf - . |
   tar -C "$out/source" -xf -
 # debhelper builds on every core unless told otherwise; the machine may be shared.
 export DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=8}
