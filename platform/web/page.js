@@ -10,7 +10,8 @@ const kScanCodes = {
 };
 // Control keys give a character and a scan code.
 const kControls = { Enter: [13, 28], Escape: [27, 1], Backspace: [8, 14], Tab: [9, 15] };
-const kKind = { keyDown: 1, keyUp: 2, text: 3, pause: 4 };
+// The events the program takes (platform/window/canvas_window.cpp, kPageEvents).
+const kKind = { keyDown: 1, keyUp: 2, text: 3, pause: 4, focusLost: 5 };
 const kKeptFiles = ['velunor.his', 'velunor.doc'];
 const kFolder = '/game';
 
@@ -204,8 +205,10 @@ async function startVelunor() {
   document.getElementById('restart').addEventListener('click', () => location.reload());
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
+  // As in the native window, the program halts while the page is not in front, until a key.
   window.addEventListener('blur', () => {
     for (const id of velunorPage.keyIds.values()) pushEvent({ kind: kKind.keyUp, keyId: id });
+    pushEvent({ kind: kKind.focusLost });
   });
   window.addEventListener('pagehide', onPageHidden);
   document.addEventListener('visibilitychange', () => {

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/window/window_system.h"
@@ -14,7 +15,12 @@ std::vector<uint32_t> rgba;
 std::vector<uint8_t> lastPixels;
 uint8_t lastRgb[768];
 
-// fields: key id, character, scan code, gives text; text: UTF-8 of a kText event.
+// What the page reports (page.js, kKind), in the window's events.
+constexpr WindowEvent::Kind kPageEvents[] = {WindowEvent::kNone,  WindowEvent::kKeyDown,
+                                             WindowEvent::kKeyUp, WindowEvent::kText,
+                                             WindowEvent::kPause, WindowEvent::kFocusLost};
+
+// fields: key id, character, scan code, gives text; text: UTF-8 of a text event.
 EM_JS(int, CanvasNextEvent, (int* fields, char* text, int textSize), {
   const e = Module.velunorCanvas.nextEvent();
   if (!e) return 0;
@@ -52,13 +58,19 @@ void WindowClose() {}
 // A page does not lose its canvas while it runs.
 void WindowOnDisplayLost(void (*)()) {}
 
+EM_JS(void, WindowSetTitleJs, (const char* title), { document.title = UTF8ToString(title); });
+
+void WindowSetTitle(const char* title) {
+  WindowSetTitleJs(title);
+}
+
 bool WindowPollEvent(WindowEvent& event) {
   int fields[4];
   char text[16];
   const int kind = CanvasNextEvent(fields, text, sizeof text);
-  if (kind == WindowEvent::kNone) return false;
+  if (kind <= 0 || kind >= static_cast<int>(std::size(kPageEvents))) return false;
   event = WindowEvent{};
-  event.kind = static_cast<WindowEvent::Kind>(kind);
+  event.kind = kPageEvents[kind];
   event.keyId = fields[0];
   event.character = static_cast<uint8_t>(fields[1]);
   event.scan = static_cast<uint8_t>(fields[2]);
