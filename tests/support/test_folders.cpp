@@ -52,6 +52,11 @@ std::string MakeTestFolder(const std::string& prefix) {
   return pattern;
 }
 
+void KeepTestFolder(const std::string& path) {
+  for (std::vector<Folder>* folders : {&testFolders, &programFolders})
+    std::erase_if(*folders, [&](const Folder& folder) { return folder.path == path; });
+}
+
 void WatchTestFolders() {
   testing::UnitTest::GetInstance()->listeners().Append(new FolderWatch);
 }

@@ -8,6 +8,9 @@
 // A fresh folder $TMPDIR/PREFIX-XXXXXX (empty when it cannot be made).
 std::string MakeTestFolder(const std::string& prefix);
 
+// Keeps a folder made by MakeTestFolder although its test passes, for a person to look at.
+void KeepTestFolder(const std::string& path);
+
 // Called once by main: watches every test's end.
 void WatchTestFolders();
 // Called by main after the tests: the program's own folders go, or stay when it failed.
