@@ -54,7 +54,7 @@ check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup-test build
-	bash tools/bench.sh $(BUILD)
+	bash bench/bench.sh $(BUILD)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -4,10 +4,12 @@
 // the wall clock, which must follow the program clock in the window.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/fatal_error.h"
 #include "base/globals.h"
@@ -51,20 +53,28 @@ int main(int argc, char** argv) {
 
   if (!window) {
     DelayFactor = 0;
-    constexpr int kRounds = 20000;
+    constexpr int kRounds = 20000, kRepeats = 5;
     for (int i = 0; i < 200; ++i) OpenWindow(kX1, kY1, kX2, kY2, 0);
-    auto start = Clock::now();
-    for (int i = 0; i < kRounds; ++i) OpenWindow(kX1, kY1, kX2, kY2, 0);
-    const double bare = MicrosSince(start) / kRounds;
-    start = Clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-      OpenWindow(kX1, kY1, kX2, kY2, 5);
-      RestoreUnder(5);
+    std::vector<double> bare, saved;
+    for (int r = 0; r < kRepeats; ++r) {
+      auto start = Clock::now();
+      for (int i = 0; i < kRounds; ++i) OpenWindow(kX1, kY1, kX2, kY2, 0);
+      bare.push_back(MicrosSince(start) / kRounds);
+      start = Clock::now();
+      for (int i = 0; i < kRounds; ++i) {
+        OpenWindow(kX1, kY1, kX2, kY2, 5);
+        RestoreUnder(5);
+      }
+      saved.push_back(MicrosSince(start) / kRounds);
     }
-    const double saved = MicrosSince(start) / kRounds;
+    std::sort(bare.begin(), bare.end());
+    std::sort(saved.begin(), saved.end());
     std::printf("%-58s %7.1f us   goal < 200 us\n",
-                "OpenWindow of the main menu at DelayFactor 0, a call", bare);
-    std::printf("  with its save-under and RestoreUnder: %.1f us a window\n", saved);
+                "OpenWindow of the main menu at DelayFactor 0, a call", bare[kRepeats / 2]);
+    std::printf(
+        "  median of %d runs of %d calls, %.1f to %.1f us; with its save-under and\n"
+        "  RestoreUnder: %.1f us a window (median)\n",
+        kRepeats, kRounds, bare.front(), bare.back(), saved[kRepeats / 2]);
   }
 
   DelayFactor = 40;

@@ -7,6 +7,8 @@
 //       Presses Right and Left in turn, COUNT times, through the XTest extension, into the
 //       window under the pointer (a game in play), and prints the time from each press to the
 //       first frame shown after the window took the key: the frame that shows the moved stone.
+//   bench_window lateness LOG LABEL
+//       The latest and the median graphics frame against its program time.
 //   bench_window drift LOG
 //       From the first graphics frame after the text mode (the intro begins) to the last frame
 //       of the log (the welcome window is drawn and waits): real time against program time,
@@ -90,6 +92,33 @@ int Drift(const char* path) {
   return 0;
 }
 
+// How late each graphics frame came: its program time put on the real clock through the last
+// sync before it (where real time had caught up with the program), against when it was shown.
+// A frame shown before its program time, while the program ran ahead, is not late.
+int Lateness(const char* path, const char* label, double goal) {
+  const std::vector<Line> lines = ReadLog(path);
+  std::vector<double> late;
+  long long offset = 0;
+  bool synced = false;
+  for (const Line& line : lines) {
+    if (line.kind == "sync") offset = line.real - line.program, synced = true;
+    if (!line.frame || !synced || line.mode != 'g') continue;
+    late.push_back(std::max(0LL, line.real - line.program - offset) / 1000.0);
+  }
+  if (late.empty()) {
+    std::printf("%s: frame lateness: no graphics frames in %s\n", label, path);
+    return 1;
+  }
+  std::sort(late.begin(), late.end());
+  char text[100];
+  std::snprintf(text, sizeof text, "%s: latest frame of %zu", label, late.size());
+  std::printf("%-58s %7.1f ms   goal <= %.1f ms (a quarter of a frame at 60 Hz)\n", text,
+              late.back(), goal);
+  std::printf("  median %.1f ms, 99th percentile %.1f ms\n", late[late.size() / 2],
+              late[late.size() * 99 / 100]);
+  return 0;
+}
+
 // The few calls of libX11 and XTest, looked up at run time.
 using Display = void;
 struct X {
@@ -116,7 +145,7 @@ bool LoadX(X& x) {
          x.FakeKeyEvent;
 }
 
-int Keys(const char* displayName, const char* path, int count) {
+int Keys(const char* displayName, const char* path, int count, const char* where, double goal) {
   X x;
   if (!LoadX(x)) {
     std::printf("window: key press to frame: libX11 or libXtst missing\n");
@@ -162,9 +191,8 @@ int Keys(const char* displayName, const char* path, int count) {
   std::sort(latencies.begin(), latencies.end());
   std::sort(taken.begin(), taken.end());
   char label[100];
-  std::snprintf(label, sizeof label, "window: key press to the frame with the moved stone");
-  std::printf("%-58s %7.1f ms   goal <= 16.7 ms (one frame at 60 Hz)\n", label,
-              latencies[latencies.size() / 2]);
+  std::snprintf(label, sizeof label, "%s: key press to the frame with the moved stone", where);
+  std::printf("%-58s %7.1f ms   goal <= %.1f ms\n", label, latencies[latencies.size() / 2], goal);
   std::printf(
       "  median of %zu presses; fastest %.1f ms, slowest %.1f ms; the window took the "
       "key after %.1f ms (median)\n",
@@ -175,8 +203,12 @@ int Keys(const char* displayName, const char* path, int count) {
 
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "keys") == 0)
-    return Keys(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 20);
+    return Keys(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 20, argc > 5 ? argv[5] : "window",
+                argc > 6 ? std::atof(argv[6]) : 16.7);
   if (argc == 3 && std::strcmp(argv[1], "drift") == 0) return Drift(argv[2]);
-  std::fprintf(stderr, "usage: bench_window keys DISPLAY LOG [COUNT] | bench_window drift LOG\n");
+  if (argc == 4 && std::strcmp(argv[1], "lateness") == 0) return Lateness(argv[2], argv[3], 4.2);
+  std::fprintf(stderr,
+               "usage: bench_window keys DISPLAY LOG [COUNT] [LABEL] | bench_window drift LOG |\n"
+               "       bench_window lateness LOG LABEL\n");
   return 2;
 }

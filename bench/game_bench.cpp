@@ -4,6 +4,7 @@
 // Prints figures; it is no test and has no pass or fail.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -48,24 +49,31 @@ void BenchMove() {
   GameOptions = GameOptionsRecord{};
   liveField = blankField;
   PlaceNewStone(3, 1, 4, 8);
-  constexpr int kRounds = 1'000'000;
+  constexpr int kRounds = 1'000'000, kRepeats = 5;
   const Direction moves[4] = {Direction::Left, Direction::Right, Direction::Turn, Direction::Down};
   int moved = 0;
-  auto start = Clock::now();
-  for (int i = 0; i < kRounds; ++i) {
-    // Left, right and turns keep the stone in place; every 4096th round it falls a row, and
-    // it starts again at the top before it lands.
-    Direction d = moves[i % 3];
-    if (i % 4096 == 4095) d = moves[3];
-    moved += MoveStone(d);
-    DrawField(true);
-    if (GameState.boxRow > 20) {
-      liveField = blankField;
-      PlaceNewStone(3, 1, 4, 8);
+  std::vector<double> perCall;
+  for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    auto start = Clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+      // Left, right and turns keep the stone in place; every 4096th round it falls a row, and
+      // it starts again at the top before it lands.
+      Direction d = moves[i % 3];
+      if (i % 4096 == 4095) d = moves[3];
+      moved += MoveStone(d);
+      DrawField(true);
+      if (GameState.boxRow > 20) {
+        liveField = blankField;
+        PlaceNewStone(3, 1, 4, 8);
+      }
     }
+    perCall.push_back(MicrosSince(start) / kRounds);
   }
-  const double perCall = MicrosSince(start) / kRounds;
-  std::printf("%-58s %7.2f us   goal < 5 us\n", "MoveStone + partial DrawField, a call", perCall);
+  std::sort(perCall.begin(), perCall.end());
+  std::printf("%-58s %7.2f us   goal < 5 us\n", "MoveStone + partial DrawField, a call",
+              perCall[kRepeats / 2]);
+  std::printf("  median of %d runs of %d calls, %.2f to %.2f us\n", kRepeats, kRounds,
+              perCall.front(), perCall.back());
   if (moved == 0) std::printf("  (no move succeeded)\n");
 }
 

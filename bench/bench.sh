@@ -1,0 +1,281 @@
+#!/bin/bash
+# Prints the speed and size figures of VELUNOR in one table, each beside its goal.
+#   bench/bench.sh [build folder]       (default: build; `make bench` runs it)
+# Takes about two minutes. The window runs go on in the background, each on a virtual display
+# (Xvfb) of its own, while the headless figures are taken: every scene in a window at
+# 640 x 480 (the default size on a 1024 x 768 desktop), at 1280 x 960 and in full screen on a
+# 1920 x 1080 display (with the sharp and with the nearest scaler), and in full screen on a
+# 3840 x 2160 display for the memory.
+set -u
+BUILD=$(cd "${1:-build}" && pwd) || exit 1
+GAME="$BUILD/game"
+PROGRAM="$GAME/velunor"
+[ -x "$PROGRAM" ] || { echo "bench: $PROGRAM is not built" >&2; exit 1; }
+# The runs set their own modes: none of the caller's may change the figures.
+unset VELUNOR_VIDEO VELUNOR_INPUT VELUNOR_SEED VELUNOR_RECORD VELUNOR_WINDOW_SCALE \
+  VELUNOR_FULLSCREEN VELUNOR_FRAME_LOG VELUNOR_SCALER
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/velunor-bench-XXXXXX")
+STARTED=""  # every process this script started, ended by its id
+
+cleanup() {
+  # The window runs note what they start in WORK/started.
+  [ -e "$WORK/started" ] && STARTED="$STARTED $(cat "$WORK/started")"
+  for pid in $STARTED; do kill "$pid" 2>/dev/null; done
+  for pid in $STARTED; do wait "$pid" 2>/dev/null; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+row() { printf '%-58s %10s   %s\n' "$1" "$2" "$3"; }
+now() { date +%s.%N; }
+calc() { echo "$1" | bc -l; }
+
+bench_program() {  # name -> path of bench_NAME, or nothing
+  for candidate in "$BUILD/bench/bench_$1" "$BUILD/bench_$1"; do
+    [ -x "$candidate" ] && { echo "$candidate"; return; }
+  done
+}
+
+game_folder() {  # name -> a fresh game folder under WORK
+  rm -rf "$WORK/$1" && mkdir "$WORK/$1" && cp "$GAME/velunor.dat" "$GAME/velunor.bgi" "$WORK/$1/"
+  echo "$WORK/$1"
+}
+
+wait_file() {  # path seconds -> true once the file exists
+  local i=0
+  while [ ! -s "$1" ] && [ $i -lt $(($2 * 10)) ]; do sleep 0.1; i=$((i + 1)); done
+  [ -s "$1" ]
+}
+
+# A virtual display of our own: Xvfb picks a free number itself and writes it to fd 3 once it
+# takes connections, so it never collides with another display on the machine. -noreset:
+# else the server resets whenever its last client leaves.
+start_display() {  # name screen -> DISPLAY_OUT=":N", SERVER_PID; false when it did not start
+  DISPLAY_OUT=""
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$2" 3>"$WORK/$1.display" \
+    >/dev/null 2>&1 &
+  SERVER_PID=$!
+  STARTED="$STARTED $SERVER_PID"
+  echo "$SERVER_PID" >> "$WORK/started"
+  wait_file "$WORK/$1.display" 10 && DISPLAY_OUT=":$(head -n1 "$WORK/$1.display")"
+}
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+cpu_sample() {  # seconds pid... -> the percent of one core of each over that time
+  local seconds=$1 before=() pid i=0
+  shift
+  for pid in "$@"; do before+=("$(cpu_ticks "$pid")"); done
+  sleep "$seconds"
+  for pid in "$@"; do
+    printf '%s ' "$(calc "($(cpu_ticks "$pid") - ${before[$i]}) * 100 / $(getconf CLK_TCK) / $seconds")"
+    i=$((i + 1))
+  done
+}
+peak_mb() { awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status" 2>/dev/null; }
+
+printf '%-58s %10s   %s\n' "VELUNOR benchmarks" "figure" "goal"
+printf '%s\n' "-------------------------------------------------------------------------------------------"
+
+WINDOWS=yes
+for tool in Xvfb xdotool bc; do command -v $tool >/dev/null 2>&1 || WINDOWS="no ($tool missing)"; done
+BENCH_GAME=$(bench_program game)
+BENCH_GFX=$(bench_program gfx)
+BENCH_WINDOW=$(bench_program window)
+
+# --- The window runs. Each scene of the script is a phase that a shot announces; the sampler
+# waits a second after the shot, then takes 8 s of CPU of the program and of its X server.
+# In the game with keys, bench_window presses Right and Left four times a second meanwhile.
+cat > "$WORK/scenes.txt" <<'EOF'
+wait 9000
+shot welcome.png
+wait 10000
+key Return
+wait 3000
+shot menu.png
+wait 10000
+key Return
+wait 1500
+shot game.png
+wait 10000
+shot keys.png
+wait 13000
+key Esc
+wait 1500
+shot over.png
+wait 10000
+key Space
+wait 3000
+key Down Down Return
+wait 1500
+key Return
+wait 3000
+shot fame.png
+wait 12000
+EOF
+printf 'wait 90000\nshot end.png\n' > "$WORK/intro.txt"
+SCENES="welcome menu game keys over fame"
+
+scene_label() {
+  case $1 in
+    welcome) echo "welcome window" ;; menu) echo "main menu" ;;
+    game) echo "a game, no keys" ;; keys) echo "a game, 4 keys a second" ;;
+    over) echo "game over" ;; fame) echo "Hall of Fame" ;; intro) echo "intro" ;;
+  esac
+}
+
+# name screen environment... -> in the background: the scene run and the intro run, their
+# figures in WORK/name.*
+window_runs() {
+  local name=$1 screen=$2
+  shift 2
+  (
+    start_display "$name" "$screen" || { echo "Xvfb did not start" > "$WORK/$name.error"; exit; }
+    local display=$DISPLAY_OUT server=$SERVER_PID run pid scene
+    run=$(game_folder "$name")
+    (cd "$run" && exec env DISPLAY="$display" VELUNOR_VIDEO=window VELUNOR_INPUT="$WORK/scenes.txt" \
+      VELUNOR_FRAME_LOG="$run/frames.log" "$@" "$PROGRAM" no_intro >/dev/null 2>&1) &
+    pid=$!
+    echo "$pid" >> "$WORK/started"
+    for scene in $SCENES; do
+      wait_file "$run/$scene.png" 60 || { echo "no $scene" > "$WORK/$name.error"; break; }
+      sleep 1
+      if [ "$scene" = keys ] && [ -n "$BENCH_WINDOW" ]; then
+        DISPLAY=$display xdotool mousemove 960 540
+        "$BENCH_WINDOW" keys "$display" "$run/frames.log" 40 "$name" "$KEY_GOAL" \
+          > "$WORK/$name.keys" &
+        echo "$!" >> "$WORK/started"
+      fi
+      echo "$scene $(cpu_sample 8 "$pid" "$server")" >> "$WORK/$name.cpu"
+    done
+    wait_file "$WORK/$name.keys" 5
+    echo "$(peak_mb "$pid")" > "$WORK/$name.memory"
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    [ -n "$BENCH_WINDOW" ] && "$BENCH_WINDOW" lateness "$run/frames.log" "$name" \
+      > "$WORK/$name.lateness"
+    touch "$WORK/$name.done"
+  ) &
+  STARTED="$STARTED $!"
+  (
+    start_display "$name-intro" "$screen" || exit
+    local display=$DISPLAY_OUT server=$SERVER_PID run pid
+    run=$(game_folder "$name-intro")
+    (cd "$run" && exec env DISPLAY="$display" VELUNOR_VIDEO=window VELUNOR_INPUT="$WORK/intro.txt" \
+      VELUNOR_FRAME_LOG="$run/frames.log" "$@" "$PROGRAM" >/dev/null 2>&1) &
+    pid=$!
+    echo "$pid" >> "$WORK/started"
+    # The intro starts after the start-up checks, some 5 s in.
+    sleep 15
+    echo "intro $(cpu_sample 10 "$pid" "$server")" > "$WORK/$name.intro-cpu"
+    if wait_file "$run/end.png" 110; then
+      echo "$(peak_mb "$pid")" > "$WORK/$name.intro-memory"
+      kill "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+      if [ -n "$BENCH_WINDOW" ]; then
+        "$BENCH_WINDOW" drift "$run/frames.log" > "$WORK/$name.drift"
+        "$BENCH_WINDOW" lateness "$run/frames.log" "$name, intro" > "$WORK/$name.intro-lateness"
+      fi
+    fi
+    touch "$WORK/$name.intro-done"
+  ) &
+  STARTED="$STARTED $!"
+}
+
+CONFIGS="default large full nearest huge"
+config_label() {
+  case $1 in
+    default) echo "640 x 480, the default size" ;;
+    large) echo "1280 x 960" ;;
+    full) echo "full screen on 1920 x 1080, sharp scaler" ;;
+    nearest) echo "full screen on 1920 x 1080, nearest scaler" ;;
+    huge) echo "full screen on 3840 x 2160, sharp scaler" ;;
+  esac
+}
+cpu_goal() {
+  case $1 in
+    default) echo "goal <= 1 %" ;; full | nearest) echo "goal <= 3 %" ;;
+    *) echo "(goal 1 % at 640 x 480, 3 % full screen)" ;;
+  esac
+}
+if [ "$WINDOWS" = yes ]; then
+  KEY_GOAL=2 window_runs default 1920x1080x24 VELUNOR_WINDOW_SCALE=2
+  KEY_GOAL=16.7 window_runs large 1920x1080x24 VELUNOR_WINDOW_SCALE=4
+  KEY_GOAL=16.7 window_runs full 1920x1080x24 VELUNOR_FULLSCREEN=1
+  KEY_GOAL=16.7 window_runs nearest 1920x1080x24 VELUNOR_FULLSCREEN=1 VELUNOR_SCALER=nearest
+  KEY_GOAL=16.7 window_runs huge 3840x2160x24 VELUNOR_FULLSCREEN=1
+fi
+
+# --- Headless: the program waits for a key at the welcome window, polling the keyboard, until
+# the run ends 60 s of program time after its script. Two runs whose scripts end 1200 s apart
+# differ by exactly 1200 s of polling; the difference of their real times leaves out the start
+# (a minute of polling takes about as long as the start itself, too little to time alone).
+headless_seconds() {  # script file, arguments... -> best real time of three runs
+  local best="" start end t folder script=$1
+  shift
+  for i in 1 2 3; do
+    folder=$(game_folder headless)
+    start=$(now)
+    (cd "$folder" && VELUNOR_VIDEO=headless VELUNOR_INPUT="$script" "$PROGRAM" "$@" >/dev/null 2>&1)
+    end=$(now)
+    t=$(calc "$end - $start")
+    if [ -z "$best" ] || [ "$(calc "$t < $best")" = 1 ]; then best=$t; fi
+  done
+  echo "$best"
+}
+printf 'wait 1\n' > "$WORK/short.txt"
+printf 'wait 1200001\n' > "$WORK/long.txt"
+short=$(headless_seconds "$WORK/short.txt" no_intro)
+long=$(headless_seconds "$WORK/long.txt" no_intro)
+row "headless: program time / real time, keyboard polling" \
+  "$(printf '%.0f' "$(calc "1200 / ($long - $short)")")" "goal >= 1000"
+# The whole run with the intro: the start-up checks, the intro, the welcome window, the main
+# menu and its way out with Esc, 86.5 s of program time and the closing.
+printf 'wait 82000\nkey Return\nwait 3000\nkey Esc\nwait 1500\nkey Esc\n' > "$WORK/whole.txt"
+whole=$(headless_seconds "$WORK/whole.txt")
+row "headless: program time / real time, a whole run with the intro" \
+  "$(printf '%.0f' "$(calc "86.5 / $whole")")" "goal >= 2000"
+
+# --- The game (bench/game_bench.cpp): one move with its partial redraw, and headless games
+# of 100, 1000 and 10 000 stones dropped at once at DelayFactor 0 with the slow row removal.
+if [ -n "$BENCH_GAME" ]; then "$BENCH_GAME" "$GAME"; else echo "game figures: bench_game is not built"; fi
+
+# --- The framed windows (bench/gfx_bench.cpp): OpenWindow of the main menu's size.
+if [ -n "$BENCH_GFX" ]; then
+  "$BENCH_GFX" "$GAME"
+  if [ "$WINDOWS" = yes ] && start_display gfx 1024x768x24; then
+    DISPLAY=$DISPLAY_OUT VELUNOR_VIDEO=window "$BENCH_GFX" "$GAME" | tail -n1
+  fi
+else
+  echo "window opening figures: bench_gfx is not built"
+fi
+
+if [ "$WINDOWS" != yes ]; then
+  echo "window figures: $WINDOWS"
+  exit 0
+fi
+
+# --- The window figures, once every run is done.
+for name in $CONFIGS; do
+  for part in done intro-done; do
+    i=0
+    while [ ! -e "$WORK/$name.$part" ] && [ $i -lt 2000 ]; do sleep 0.1; i=$((i + 1)); done
+  done
+done
+for name in $CONFIGS; do
+  echo
+  echo "window, $(config_label "$name"):"
+  [ -e "$WORK/$name.error" ] && echo "  the run stopped: $(cat "$WORK/$name.error")"
+  cat "$WORK/$name.cpu" "$WORK/$name.intro-cpu" 2>/dev/null | while read -r scene ours server; do
+    row "  CPU of one core: $(scene_label "$scene")" "$(printf '%.1f %%' "$ours")" \
+      "$(cpu_goal "$name"); the X server $(printf '%.1f %%' "$server")"
+  done
+  [ -s "$WORK/$name.keys" ] && sed 's/^/  /' "$WORK/$name.keys"
+  [ -s "$WORK/$name.memory" ] && row "  peak resident memory, the scenes" \
+    "$(cat "$WORK/$name.memory") MB" "goal <= 22 MB at 1920 x 1080"
+  [ -s "$WORK/$name.intro-memory" ] && row "  peak resident memory, start-up checks and intro" \
+    "$(cat "$WORK/$name.intro-memory") MB" "goal <= 22 MB at 1920 x 1080"
+  [ -s "$WORK/$name.lateness" ] && sed 's/^/  /' "$WORK/$name.lateness"
+  [ -s "$WORK/$name.intro-lateness" ] && sed 's/^/  /' "$WORK/$name.intro-lateness"
+  [ -s "$WORK/$name.drift" ] && sed 's/^/  /' "$WORK/$name.drift"
+done
