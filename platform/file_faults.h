@@ -12,3 +12,8 @@ enum class FileFault {
 
 // Sets the fault for every file from now on; kNone clears it.
 void SetFileFaultForTests(FileFault fault, uint64_t after = 0);
+
+// fsync, or nothing once the tests asked to skip it: a fuzzer saves thousands of tables a
+// second, and what it checks is the bytes, not the disk's cache.
+int SyncFile(int fd);
+void SkipFileSyncForTests(bool skip);

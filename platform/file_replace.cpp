@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 
@@ -105,7 +106,7 @@ int FileReplace(const char* name, const void* data, size_t size) {
       return WriteInPlace(name, data, size);
     RunTimeError(kWriteError);
   }
-  if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+  if (SyncFile(fd) != 0 && errno != EINVAL && errno != EROFS) {
     Discard(file, temporary);
     RunTimeError(kWriteError);
   }

@@ -20,6 +20,7 @@ constexpr int kReadError = 100, kWriteError = kDosWriteError, kFileNotOpen = 103
 
 FileFault fault = FileFault::kNone;
 uint64_t faultBudget = 0;
+bool skipSync = false;
 
 // How many of count bytes the fault lets through.
 size_t FaultAllowance(FileFault kind, size_t count) {
@@ -171,7 +172,7 @@ void FileClose(DosFile& file) {
 
 void FileFlush(DosFile& file) {
   RequireOpen(file);
-  if (fsync(file.handle) != 0 && errno != EINVAL && errno != EROFS) RunTimeError(kWriteError);
+  if (SyncFile(file.handle) != 0 && errno != EINVAL && errno != EROFS) RunTimeError(kWriteError);
 }
 
 void FileErase(const char* name) {
@@ -183,6 +184,14 @@ void FileErase(const char* name) {
 void FileRename(const char* from, const char* to) {
   if (std::rename(from, to) != 0)
     RunTimeError(errno == ENOENT || errno == ENOTDIR ? MissingError(from) : DosError(errno));
+}
+
+int SyncFile(int fd) {
+  return skipSync ? 0 : fsync(fd);
+}
+
+void SkipFileSyncForTests(bool skip) {
+  skipSync = skip;
 }
 
 void SetFileFaultForTests(FileFault kind, uint64_t after) {

@@ -29,7 +29,7 @@ void PrintTo(const Target& target, std::ostream* out) {
 class FuzzCorpusTest : public testing::TestWithParam<Target> {};
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpusTest,
-                         testing::Values(Target{"highscores", FuzzHighscoreFile},
+                         testing::Values(Target{"highscores", FuzzHighscoreFileShown},
                                          Target{"input_script", FuzzInputScript},
                                          Target{"resources", FuzzResourceFile},
                                          Target{"documentation", FuzzDocumentation}),

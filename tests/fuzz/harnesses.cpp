@@ -19,6 +19,7 @@
 #include "game/stones.h"
 #include "gfx/intro.h"
 #include "gfx/palette.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input_script.h"
@@ -156,6 +157,7 @@ void FuzzSetUp() {
   IntactResourceFile() = ReadAll(kResourceFileName);
   Check(IntactResourceFile().size() > kIntegrityRecordOffset, "the built velunor.dat is whole");
   PlatformInitHeadlessForTests();
+  SkipFileSyncForTests(true);
   DelayFactor = 0;
   StartGraphics();
   Check(graphresult() == grOk, "the headless graphics open");
@@ -210,7 +212,11 @@ void FuzzHighscoreFile(const uint8_t* data, size_t size) {
     Check(std::memcmp(first, second, kHighscoreFileBytes) == 0,
           "a saved table loads back unchanged");
   }
+}
 
+void FuzzHighscoreFileShown(const uint8_t* data, size_t size) {
+  if (size < static_cast<size_t>(kHighscoreFileBytes)) return;
+  FuzzHighscoreFile(data, size);
   // Every damaged text on screen, and the screen under the display put back.
   const Bytes before(Framebuffer(), Framebuffer() + kScreenWidth * kScreenHeight);
   // The key comes once the display is open: opening a window empties the keyboard.

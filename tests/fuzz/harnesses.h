@@ -7,11 +7,14 @@
 #include <cstdint>
 
 // Once before the first input: a scratch folder of its own holding copies of the game files,
-// made current, and the headless platform in graphics mode.
+// made current, the headless platform in graphics mode, and no fsync on a save.
 void FuzzSetUp();
 
-// The bytes are velunor.his: load, check the table, save, load again, show the Hall of Fame.
+// The bytes are velunor.his: load, check the table, save, load again.
 void FuzzHighscoreFile(const uint8_t* data, size_t size);
+// The same, then the Hall of Fame shows the table: every damaged text drawn. Slow, so only the
+// corpus replay runs it; the fuzzer spends its time in the reader.
+void FuzzHighscoreFileShown(const uint8_t* data, size_t size);
 // The bytes are an input script: parse it, and every key must come back from its recorded word.
 void FuzzInputScript(const uint8_t* data, size_t size);
 // The bytes describe a damaged velunor.dat (see harnesses.cpp) and the reader to run on it.

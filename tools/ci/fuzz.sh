@@ -60,7 +60,8 @@ i=0
 for target in $targets; do
   if wait "${pids[$i]}"; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$target/log" | grep -o '[0-9]*$' || true)
-    echo "fuzz.sh: $target: no finding in ${seconds} s (${runs:-?} inputs)"
+    rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$work/$target/log" | grep -o '[0-9]*$' || true)
+    echo "fuzz.sh: $target: no finding in ${seconds} s (${runs:-?} inputs, ${rate:-?} a second)"
   else
     status=1
     echo "fuzz.sh: $target: FINDING" >&2
