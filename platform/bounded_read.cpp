@@ -10,6 +10,7 @@
 
 bool ReadBoundedFile(const std::string& path, size_t limit, std::string& bytes, std::string& why) {
   bytes.clear();
+  const std::string tooLarge = "it is larger than " + std::to_string(limit) + " bytes";
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     why = std::strerror(errno);
@@ -19,11 +20,11 @@ bool ReadBoundedFile(const std::string& path, size_t limit, std::string& bytes, 
   if (fstat(fd, &info) != 0) {
     why = std::strerror(errno);
   } else if (S_ISDIR(info.st_mode)) {
-    why = "is a folder";
+    why = "it is a folder";
   } else if (!S_ISREG(info.st_mode)) {
-    why = "is a pipe or device, not a file";
+    why = "it is a pipe or device, not a file";
   } else if (static_cast<uint64_t>(info.st_size) > limit) {
-    why = "is larger than " + std::to_string(limit) + " bytes";
+    why = tooLarge;
   } else {
     why.clear();
     // The file may grow while it is read: never more than the limit.
@@ -34,7 +35,7 @@ bool ReadBoundedFile(const std::string& path, size_t limit, std::string& bytes, 
       if (got < 0) why = std::strerror(errno);
       if (got <= 0) break;
       bytes.append(buffer, static_cast<size_t>(got));
-      if (bytes.size() > limit) why = "is larger than " + std::to_string(limit) + " bytes";
+      if (bytes.size() > limit) why = tooLarge;
     }
   }
   close(fd);

@@ -4,5 +4,5 @@
 #include <string>
 
 // Reads a plain file of at most `limit` bytes. Opened without waiting, so a pipe, a device or
-// a folder is refused at once. False with the reason in `why` ("is a folder", ...).
+// a folder is refused at once. False with the reason in `why` ("it is a folder", ...).
 bool ReadBoundedFile(const std::string& path, size_t limit, std::string& bytes, std::string& why);

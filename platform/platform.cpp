@@ -44,7 +44,7 @@ void PlatformInit(int argc, char** argv) {
   if (const char* path = std::getenv("VELUNOR_INPUT"); path && *path) {
     std::string text, why;
     if (!ReadBoundedFile(path, kMaxScriptBytes, text, why))
-      Refuse(std::string("cannot read the input script ") + path + ": it " + why);
+      Refuse(std::string("cannot read the input script ") + path + ": " + why);
     std::string error;
     if (!ParseInputScript(text, script, error))
       Refuse(std::string("input script ") + path + " " + error);

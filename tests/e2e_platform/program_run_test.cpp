@@ -50,16 +50,17 @@ TEST(ProgramRunTest, AScriptThatIsNoFileOrTooLargeIsRefused) {
   const struct {
     const char* path;
     const char* reason;
-  } cases[] = {{"/dev/zero", "is a pipe or device, not a file"},
-               {".", "is a folder"},
-               {"big.txt", "is larger than 4194304 bytes"}};
+  } cases[] = {{"/dev/zero", "it is a pipe or device, not a file"},
+               {".", "it is a folder"},
+               {"big.txt", "it is larger than 4194304 bytes"},
+               {"missing.txt", "No such file or directory"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     const VelunorRun run = RunVelunor({.env = {{"VELUNOR_INPUT", c.path}},
                                        .files = {{large, std::string(4194305, '#')}},
                                        .timeoutSeconds = 30});
     EXPECT_EQ(run.exitCode, 2) << run.folder;
-    EXPECT_EQ(run.err, std::string("velunor: cannot read the input script ") + c.path + ": it " +
+    EXPECT_EQ(run.err, std::string("velunor: cannot read the input script ") + c.path + ": " +
                            c.reason + "\n");
     EXPECT_EQ(run.out, "");
     if (!testing::Test::HasFailure()) RemoveRunFolder(run);
