@@ -86,10 +86,14 @@ void Scaler::TargetRows(int first, int last, int& top, int& bottom) const {
 }
 
 const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256], int sourceRow,
-                                   int slot) {
-  uint32_t* line = lines_[slot].data();
-  if (lineRow_[slot] == sourceRow) return line;
+                                   int slot, uint32_t* into) {
+  if (lineRow_[slot] == sourceRow) {
+    if (into) std::memcpy(into, line_[slot], sizeof(uint32_t) * columns_.size());
+    return into ? into : line_[slot];
+  }
+  uint32_t* line = into ? into : lines_[slot].data();
   lineRow_[slot] = sourceRow;
+  line_[slot] = line;
   const uint8_t* in = source + static_cast<size_t>(sourceRow) * sourceWidth_;
   for (size_t x = 0; x < columns_.size(); ++x) {
     const Tap tap = columns_[x];
@@ -109,16 +113,16 @@ void Scaler::DrawRows(const uint8_t* source, const uint32_t lut[256], const Scal
     uint32_t* out = target.pixels + static_cast<size_t>(areaY_ + y) * target.pitch + areaX_;
     const Tap tap = rows_[y];
     if (tap.weight == 0) {
-      // Most rows show the same source row as the one above: a copy.
+      // Most rows show the same source row as the one above: a copy. Otherwise the row is
+      // scaled straight into the target, where a blended row below finds it.
       if (y > top && rows_[y - 1].weight == 0 && rows_[y - 1].first == tap.first)
         std::memcpy(out, out - target.pitch, sizeof(uint32_t) * width);
       else
-        std::memcpy(out, ScaledLine(source, lut, tap.first, tap.first & 1),
-                    sizeof(uint32_t) * width);
+        ScaledLine(source, lut, tap.first, tap.first & 1, out);
       continue;
     }
-    const uint32_t* upper = ScaledLine(source, lut, tap.first, tap.first & 1);
-    const uint32_t* lower = ScaledLine(source, lut, tap.first + 1, (tap.first + 1) & 1);
+    const uint32_t* upper = ScaledLine(source, lut, tap.first, tap.first & 1, nullptr);
+    const uint32_t* lower = ScaledLine(source, lut, tap.first + 1, (tap.first + 1) & 1, nullptr);
     for (size_t x = 0; x < width; ++x) out[x] = Blend(upper[x], lower[x], tap.weight);
   }
 }

@@ -48,8 +48,10 @@ class Scaler {
     uint16_t first;   // the source pixel shown
     uint16_t weight;  // out of 256, of the next source pixel blended in (0: none)
   };
+  // Source row scaled across, into `into` or else a buffer of the slot; the last one of each
+  // slot is kept for the blended rows that follow.
   const uint32_t* ScaledLine(const uint8_t* source, const uint32_t lut[256], int sourceRow,
-                             int slot);
+                             int slot, uint32_t* into);
 
   ScalerKind kind_ = ScalerKind::kSharp;
   int sourceWidth_ = 0, sourceHeight_ = 0, targetWidth_ = 0, targetHeight_ = 0;
@@ -57,6 +59,7 @@ class Scaler {
   std::vector<Tap> columns_, rows_;
   std::vector<int> firstRowOf_, endRowOf_;  // per source row, the target rows it reaches
   std::vector<uint32_t> lines_[2];          // two source rows scaled across, for blending
+  const uint32_t* line_[2] = {nullptr, nullptr};
   int lineRow_[2] = {-1, -1};
 };
 
