@@ -67,6 +67,15 @@ void Scaler::Configure(ScalerKind kind, int sourceWidth, int sourceHeight, int t
       firstRowOf_[r] = std::min(firstRowOf_[r], t);
       endRowOf_[r] = std::max(endRowOf_[r], t + 1);
     }
+  // The columns as runs that show one source pixel, and single blended columns between them.
+  spans_.clear();
+  for (const Tap tap : columns_) {
+    if (tap.weight == 0 && !spans_.empty() && spans_.back().weight == 0 &&
+        spans_.back().first == tap.first)
+      ++spans_.back().count;
+    else
+      spans_.push_back({tap.first, tap.weight, 1});
+  }
   for (auto& line : lines_) line.resize(columns_.size());
 }
 
@@ -95,10 +104,15 @@ const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256
   lineRow_[slot] = sourceRow;
   line_[slot] = line;
   const uint8_t* in = source + static_cast<size_t>(sourceRow) * sourceWidth_;
-  for (size_t x = 0; x < columns_.size(); ++x) {
-    const Tap tap = columns_[x];
-    line[x] = tap.weight ? Blend(lut[in[tap.first]], lut[in[tap.first + 1]], tap.weight)
-                         : lut[in[tap.first]];
+  uint32_t* out = line;
+  for (const Span& span : spans_) {
+    if (span.weight) {
+      *out++ = Blend(lut[in[span.first]], lut[in[span.first + 1]], span.weight);
+      continue;
+    }
+    const uint32_t colour = lut[in[span.first]];
+    for (int i = 0; i < span.count; ++i) out[i] = colour;
+    out += span.count;
   }
   return line;
 }

@@ -56,7 +56,12 @@ class Scaler {
   ScalerKind kind_ = ScalerKind::kSharp;
   int sourceWidth_ = 0, sourceHeight_ = 0, targetWidth_ = 0, targetHeight_ = 0;
   int areaX_ = 0, areaY_ = 0;
+  struct Span {
+    uint16_t first, weight;
+    int count;  // target columns; a blended span is one column
+  };
   std::vector<Tap> columns_, rows_;
+  std::vector<Span> spans_;
   std::vector<int> firstRowOf_, endRowOf_;  // per source row, the target rows it reaches
   std::vector<uint32_t> lines_[2];          // two source rows scaled across, for blending
   const uint32_t* line_[2] = {nullptr, nullptr};
