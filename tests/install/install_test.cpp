@@ -17,6 +17,7 @@
 #include "tests/install/run_process.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_folders.h"
 
 #ifndef VELUNOR_CMAKE_COMMAND
 #define VELUNOR_CMAKE_COMMAND "/usr/bin/cmake"
@@ -77,7 +78,7 @@ void SetWritable(const fs::path& folder, bool writable) {
 class Installed : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    prefix_ = MakeTemporaryFolder("velunor-prefix");
+    prefix_ = MakeTestFolder("velunor-prefix");
     // The test belongs to the build whose game folder it was given.
     const std::string build = fs::path(GameDir()).parent_path().string();
     // Named by its component, the install lists its files in install_manifest_Unspecified.txt
@@ -173,10 +174,10 @@ TEST_F(Installed, LauncherGivesAFreshPlayerAFolderOfTheirOwn) {
   SetWritable(prefix_, false);
   const std::string before = Snapshot(prefix_);
 
-  const fs::path home = MakeTemporaryFolder("velunor-home");
+  const fs::path home = MakeTestFolder("velunor-home");
   const fs::path data = home / "data";  // does not exist yet
   const fs::path folder = data / "velunor";
-  const fs::path typedIn = MakeTemporaryFolder("velunor-cwd");
+  const fs::path typedIn = MakeTestFolder("velunor-cwd");
   std::ofstream(typedIn / "quit.txt") << kQuitScript;
   // The script path is relative: it is meant from where the command was typed.
   const std::map<std::string, std::string> player = {{"HOME", home},
@@ -242,8 +243,8 @@ TEST_F(Installed, LauncherGivesAFreshPlayerAFolderOfTheirOwn) {
 TEST_F(Installed, LauncherFallsBackToTheHomeFolder) {
   for (const char* xdg : {static_cast<const char*>(nullptr), "relative/data"}) {
     const std::string shown = xdg ? xdg : "(unset)";
-    const fs::path home = MakeTemporaryFolder("velunor-home");
-    const fs::path typedIn = MakeTemporaryFolder("velunor-cwd");
+    const fs::path home = MakeTestFolder("velunor-home");
+    const fs::path typedIn = MakeTestFolder("velunor-cwd");
     std::ofstream(typedIn / "quit.txt") << kQuitScript;
     std::map<std::string, std::string> player = {
         {"HOME", home}, {"VELUNOR_VIDEO", "headless"}, {"VELUNOR_INPUT", typedIn / "quit.txt"}};

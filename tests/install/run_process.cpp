@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "tests/support/test_files.h"
+#include "tests/support/test_folders.h"
 
 extern char** environ;
 
@@ -24,15 +25,10 @@ bool Inherited(std::string_view entry) {
 
 }  // namespace
 
-std::string MakeTemporaryFolder(const char* name) {
-  std::string pattern = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
-  return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& folder,
                          const std::map<std::string, std::string>& environment) {
   // Output goes to files rather than pipes: a chatty child can never block on a full pipe.
-  const fs::path capture = MakeTemporaryFolder("velunor-run");
+  const fs::path capture = MakeTestFolder("velunor-run");
   const fs::path outPath = capture / "stdout";
   const fs::path errPath = capture / "stderr";
 

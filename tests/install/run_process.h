@@ -15,6 +15,3 @@ struct ProcessResult {
 // sees a fresh user unless the test says otherwise.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& folder,
                          const std::map<std::string, std::string>& environment);
-
-// A new empty folder under the system's temporary folder.
-std::string MakeTemporaryFolder(const char* name);
