@@ -211,6 +211,10 @@ async function startVelunor() {
     pushEvent({ kind: kKind.focusLost });
   });
   window.addEventListener('pagehide', onPageHidden);
+  // The program's end unwinds its stack as an ExitStatus, reported through onExit: no error.
+  const isEnd = (what) => what && what.name === 'ExitStatus';
+  window.addEventListener('error', (e) => isEnd(e.error) && e.preventDefault());
+  window.addEventListener('unhandledrejection', (e) => isEnd(e.reason) && e.preventDefault());
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') onPageHidden();
   });
