@@ -53,8 +53,8 @@ test: setup-test build web
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: setup-test build
-	bash bench/bench.sh $(BUILD)
+bench: setup-test build web
+	WEB_SITE=$(abspath $(WEB_BUILD))/site bash bench/bench.sh $(BUILD)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

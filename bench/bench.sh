@@ -27,6 +27,21 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# The browser build's figures (bench/web_bench.js), its menu CPU beside the first window's.
+web_figures() {
+  local site menu=""
+  site="${WEB_SITE:-$(cd "$(dirname "$0")/.." && pwd)/build-web/site}"
+  for name in $CONFIGS; do
+    menu=$(awk '$1 == "menu" { print $2; exit }' "$WORK/$name.cpu" 2>/dev/null)
+    break
+  done
+  if command -v node >/dev/null; then
+    node "$(dirname "$0")/web_bench.js" "$site" "$menu"
+  else
+    echo "web figures: node is missing (make setup-web)"
+  fi
+}
+
 row() { printf '%-58s %10s   %s\n' "$1" "$2" "$3"; }
 now() { date +%s.%N; }
 calc() { echo "$1" | bc -l; }
@@ -252,6 +267,7 @@ fi
 
 if [ "$WINDOWS" != yes ]; then
   echo "window figures: $WINDOWS"
+  web_figures
   exit 0
 fi
 
@@ -279,3 +295,5 @@ for name in $CONFIGS; do
   [ -s "$WORK/$name.intro-lateness" ] && sed 's/^/  /' "$WORK/$name.intro-lateness"
   [ -s "$WORK/$name.drift" ] && sed 's/^/  /' "$WORK/$name.drift"
 done
+
+web_figures
