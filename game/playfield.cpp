@@ -39,7 +39,8 @@ void DrawField(bool partial) {
   // or a colour set in between changes the display generation, and every cell is drawn.
   static uint8_t shown[kPlayfieldSize][kPlayfieldSize];
   static uint64_t shownGeneration = ~uint64_t{0};
-  const bool known = DisplayGeneration() == shownGeneration;
+  static uint8_t shownWidth = 0;  // the cells' places follow the field's width
+  const bool known = DisplayGeneration() == shownGeneration && GameOptions.fieldWidth == shownWidth;
   int firstRow = kFieldFirst, lastRow = GameOptions.fieldHeight + 4;
   int firstColumn = kFieldFirst, lastColumn = GameOptions.fieldWidth + 4;
   if (partial) {
@@ -65,6 +66,7 @@ void DrawField(bool partial) {
     }
   }
   shownGeneration = DisplayGeneration();
+  shownWidth = GameOptions.fieldWidth;
 }
 
 bool MoveStone(Direction direction) {

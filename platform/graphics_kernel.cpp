@@ -211,5 +211,8 @@ uint64_t DisplayGeneration() {
 }
 
 void ResetGraphicsMemoryForTests() {
+  // The generation goes on: a value that something saw before must not come back.
+  const uint64_t generation = kernel.generation;
   kernel = KernelState{};
+  kernel.generation = generation + 1;
 }
