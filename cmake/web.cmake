@@ -1,5 +1,5 @@
 # The browser build (emcmake cmake -S . -B build-web -DVELUNOR_HOST_BUILD=build): the same
-# game and platform sources, the canvas window in place of SDL, and no libpng or threads.
+# game and platform sources, the canvas window in place of SDL, and no libpng, nettle or threads.
 # The code generators and the resource builder are host programs, taken from the native build.
 if(NOT VELUNOR_HOST_BUILD)
   message(FATAL_ERROR "the web build needs -DVELUNOR_HOST_BUILD=<native build folder>")
@@ -22,7 +22,8 @@ add_library(velunor_window STATIC ${WINDOW_SOURCES})
 target_include_directories(velunor_window PRIVATE ${CMAKE_SOURCE_DIR})
 
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp platform/web/*.cpp)
-list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/platform/png_encode_libpng.cpp)
+list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/platform/png_encode_libpng.cpp
+  ${CMAKE_SOURCE_DIR}/platform/sha256_nettle.cpp)
 add_library(velunor_platform STATIC ${PLATFORM_SOURCES} ${CONSOLE_GLYPHS})
 target_include_directories(velunor_platform PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(velunor_platform PRIVATE velunor_window)
