@@ -1,19 +1,22 @@
 // The program clock. Delays, keyboard polls and retrace waits advance it; nothing else does.
 // After an advance that reaches the alarmAt the backend fires what has become due (scripted
-// keys, real keys, repeats) and, in the window, lets real time catch up. Below the alarmAt an
-// advance is one addition and one comparison: a fall interval is 100000 polls.
+// keys, real keys, repeats) and, in the window, lets real time catch up.
 #include "platform/clock.h"
-
-#include <atomic>
 
 #include "platform/backend.h"
 #include "platform/clock_alarm.h"
 
-namespace {
+namespace clock_detail {
 uint64_t now = 0;
-// Atomic, so that a signal handler may ring it at once (lock-free on every target we build).
 std::atomic<uint64_t> alarmAt{0};
-}  // namespace
+
+void AlarmReached() {
+  BackendClockAdvanced(now);
+}
+}  // namespace clock_detail
+
+using clock_detail::alarmAt;
+using clock_detail::now;
 
 void SetClockAlarm(uint64_t at) {
   alarmAt.store(at, std::memory_order_relaxed);
@@ -21,11 +24,6 @@ void SetClockAlarm(uint64_t at) {
 
 uint64_t ProgramMicros() {
   return now;
-}
-
-void AdvanceMicros(uint64_t us) {
-  now += us;
-  if (now >= alarmAt.load(std::memory_order_relaxed)) BackendClockAdvanced(now);
 }
 
 void Delay(unsigned ms) {

@@ -4,23 +4,13 @@
 #include "platform/keyboard.h"
 
 #include "platform/backend.h"
-#include "platform/clock.h"
 
-namespace {
-struct Keystroke {
-  uint8_t character, scan;
-};
-// The buffer and the scan code still to come, in one record that a reset for a test replaces.
-struct KeyboardState {
-  Keystroke buffer[kKeyboardCapacity] = {};
-  int head = 0, count = 0;
-  bool scanPending = false;
-  uint8_t pendingScan = 0;
-};
+namespace keyboard_detail {
 KeyboardState keys;
+}  // namespace keyboard_detail
 
-constexpr uint64_t kPollMicros = 10;
-}  // namespace
+using keyboard_detail::keys;
+using keyboard_detail::Keystroke;
 
 bool PushKeystroke(uint8_t character, uint8_t scan) {
   if (keys.count == kKeyboardCapacity) return false;
@@ -33,15 +23,6 @@ bool PushExtendedKey(uint8_t scan) {
 }
 bool PushCharacter(uint8_t character) {
   return PushKeystroke(character, 0);
-}
-
-bool KeyWaiting() {
-  return keys.scanPending || keys.count > 0;
-}
-
-bool KeyPressed() {
-  AdvanceMicros(kPollMicros);
-  return KeyWaiting();
 }
 
 uint8_t ReadKey() {
@@ -61,5 +42,5 @@ uint8_t ReadKey() {
 }
 
 void ClearKeyboardForTests() {
-  keys = KeyboardState{};
+  keys = keyboard_detail::KeyboardState{};
 }

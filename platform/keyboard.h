@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/clock.h"
+
 constexpr int kKeyboardCapacity = 15;
 
 // Scan codes of extended keys.
@@ -26,7 +28,7 @@ enum : uint8_t { kKeyBackspace = 8, kKeyTab = 9, kKeyReturn = 13, kKeyEsc = 27 }
 
 // One keyboard poll: true while a key is waiting, also the second byte of an extended key.
 // Every poll advances the program clock by 10 microseconds.
-bool KeyPressed();
+inline bool KeyPressed();
 // Waits for a key (the clock runs on while waiting) and returns one byte.
 uint8_t ReadKey();
 
@@ -36,5 +38,30 @@ bool PushKeystroke(uint8_t character, uint8_t scan);
 bool PushExtendedKey(uint8_t scan);
 bool PushCharacter(uint8_t character);
 // Whether a key is waiting, without the cost of a poll (for the platform itself).
-bool KeyWaiting();
+inline bool KeyWaiting();
 void ClearKeyboardForTests();
+
+// The game polls in tight loops (a fall interval is 100000 polls), so a poll is inline.
+namespace keyboard_detail {
+struct Keystroke {
+  uint8_t character, scan;
+};
+// The buffer and the scan code still to come, in one record that a reset for a test replaces.
+struct KeyboardState {
+  Keystroke buffer[kKeyboardCapacity] = {};
+  int head = 0, count = 0;
+  bool scanPending = false;
+  uint8_t pendingScan = 0;
+};
+extern KeyboardState keys;
+constexpr uint64_t kPollMicros = 10;
+}  // namespace keyboard_detail
+
+inline bool KeyWaiting() {
+  return keyboard_detail::keys.scanPending || keyboard_detail::keys.count > 0;
+}
+
+inline bool KeyPressed() {
+  AdvanceMicros(keyboard_detail::kPollMicros);
+  return KeyWaiting();
+}
