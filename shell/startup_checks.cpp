@@ -76,9 +76,10 @@ void CheckGraphicsMode() {
 // A program file larger than the record says is never read: its whole size, 64 bits of it, is
 // compared first, so one grown by 4 GiB neither fills the memory nor passes for the original.
 std::vector<uint8_t> ReadProgramFile(const std::vector<uint8_t>& record) {
-  std::string bytes, why;
+  std::vector<uint8_t> bytes;
+  std::string why;
   if (!ReadBoundedFile("/proc/self/exe", RecordedProgramSize(record), bytes, why)) return {};
-  return {bytes.begin(), bytes.end()};
+  return bytes;
 }
 
 bool ProgramFileUnaltered() {
