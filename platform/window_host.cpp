@@ -375,8 +375,14 @@ uint64_t WindowHostService(uint64_t now) {
   PresentIfDue(now);
   int64_t ahead = bias + static_cast<int64_t>(now) - RealMicros();
   if (ahead < -kMaxBehind) bias -= ahead;
-  if (ahead > kSleepWhenAhead && !delivered) {
-    while (ahead > 0 && !ExitRequested() && pending.empty()) {
+  // Only a key the program is about to see is answered at once; one delivered at the end of a
+  // long delay waits for the delay's real time like any other.
+  const bool answerAtOnce = delivered && ahead <= 2 * kSleepWhenAhead;
+  if (ahead > kSleepWhenAhead && !answerAtOnce) {
+    // A key ends the sleep only once the program is no more than a frame ahead: a key that
+    // comes during a long delay waits in the buffer, as it did, instead of cutting the delay
+    // short of its real time.
+    while (ahead > 0 && !ExitRequested() && (pending.empty() || ahead > kSleepWhenAhead)) {
       int64_t nap = std::min(ahead, kLongestNap);
       // A changed screen waits only for its frame, not for the whole sleep.
       if (NeedsFrame(now))

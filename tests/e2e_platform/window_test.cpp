@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,5 +92,53 @@ TEST(WindowTest, ShowsTheScreenRepeatsHeldKeysReplaysAndEndsWithExitCodeZeroOnSi
   ASSERT_TRUE(ReadIndexedPng(run.Path("welcome.png"), shot));
   std::string detail;
   EXPECT_EQ(DifferingWindowPixels(root, window, shot, detail), 0) << detail;
+}
+}  // namespace
+
+namespace {
+// Keys typed while the start-up checks wait do not hurry them: real time keeps following the
+// program clock. Falling behind a little (load) may be caught up, so the bound is generous.
+TEST(WindowTest, KeysDuringTheStartUpChecksDoNotRunTheProgramAheadOfRealTime) {
+  if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  VelunorOptions options{.args = {"no_intro"},
+                         .env = WindowEnvironment(display, {{"VELUNOR_FRAME_LOG", "frames.txt"}})};
+  options.timeoutSeconds = 60;
+  options.whileRunning = [&](int pid, const std::string& folder) {
+    if (WaitForFile(folder + "/frames.txt", 20s))
+      for (int i = 0; i < 30 && Running(pid); ++i) {
+        XdotoolOverWindow(display, "key x");
+        std::this_thread::sleep_for(100ms);
+      }
+    // Into the paced steps of the graphics start that follows the checks.
+    std::this_thread::sleep_for(2s);
+    kill(pid, SIGTERM);
+  };
+  const VelunorRun run = RunVelunor(options);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // Frame lines: "frame REAL PROGRAM ...", both in microseconds. A frame is shown as a delay
+  // begins, with the program time at its end, so only frames shortly after the one before
+  // tell how far ahead the program is. Falling behind under load is allowed (the program
+  // then catches up); running ahead is the fault.
+  std::istringstream lines(run.ReadFile("frames.txt"));
+  long long firstLead = 0, worstLead = 0, previous = -1;
+  int paced = 0;
+  for (std::string kind; lines >> kind;) {
+    long long real = 0, program = 0;
+    std::string rest;
+    if (kind == "frame" && lines >> real >> program) {
+      if (previous < 0) firstLead = program - real;
+      if (previous >= 0 && program - previous <= 50000) {
+        worstLead = std::max(worstLead, program - real - firstLead);
+        ++paced;
+      }
+      previous = program;
+    }
+    std::getline(lines, rest);
+  }
+  ASSERT_GT(paced, 10) << run.ReadFile("frames.txt");
+  EXPECT_LT(worstLead, 250000) << "the program ran " << worstLead / 1000 << " ms ahead";
+  if (!HasFailure()) RemoveRunFolder(run);
 }
 }  // namespace
