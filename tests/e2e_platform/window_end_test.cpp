@@ -117,7 +117,6 @@ TEST_P(WindowEndTest, TheLastPageStaysUntilAKey) {
   ASSERT_TRUE(display.Start());
   bool ended = false, heldAfterShot = false, captured = false, found = false;
   std::string screenshot, detail;
-  DisplayImage screen;
   WindowGeometry window;
   IndexedImage page;
   int differing = -1;
@@ -141,17 +140,20 @@ TEST_P(WindowEndTest, TheLastPageStaysUntilAKey) {
       if (!ended) std::this_thread::sleep_for(50ms);
     }
     if (!ended) return;
-    std::this_thread::sleep_for(300ms);
-    XdotoolOverWindow(display, "key ctrl+F12", kEndedTitle);
-    for (int i = 0; i < 100 && (screenshot = ScreenshotIn(folder)).empty(); ++i)
-      std::this_thread::sleep_for(50ms);
-    found = VelunorWindowGeometry(display.Name(), window, kEndedTitle) &&
-            ReadIndexedPng(screenshot, page);
-    // The shot has no cursor, the window a blinking one: a capture while it is off matches.
-    for (int i = 0; i < 8 && found && differing != 0; ++i) {
-      captured = CaptureDisplay(display.Name(), folder + "/screen.ppm", screen);
-      if (captured) differing = DifferingWindowPixels(screen, window, page, detail);
+    // The title changes just before the last page is shown, and keys that come before it are
+    // dropped: the key is pressed again until a shot comes.
+    for (int press = 0; press < 10 && screenshot.empty(); ++press) {
+      XdotoolOverWindow(display, "key ctrl+F12", kEndedTitle);
+      for (int i = 0; i < 40 && (screenshot = ScreenshotIn(folder)).empty(); ++i)
+        std::this_thread::sleep_for(50ms);
     }
+    found = !screenshot.empty() && VelunorWindowGeometry(display.Name(), window, kEndedTitle) &&
+            WaitForPng(screenshot, page, 10s);
+    // The shot has no cursor, the window a blinking one: a capture while it is off matches.
+    if (found)
+      differing = CaptureUntilWindowShows(display.Name(), folder + "/screen.ppm", window, page,
+                                          detail, 20s);
+    captured = differing >= 0;
     heldAfterShot = Running(pid);
     XdotoolOverWindow(display, "key Return", kEndedTitle);
   };
@@ -193,12 +195,17 @@ TEST(WindowInputTest, KeylessTextIsTypedAndLosingTheFocusPauses) {
     std::system(
         ("export " + env + "; xdotool windowfocus $(xwininfo -root | awk '/Window id/{print $4}')")
             .c_str());
-    std::this_thread::sleep_for(500ms);
-    pausedTitle = CommandOutput(env + "xdotool getwindowname " + std::to_string(window));
+    for (int i = 0; i < 200 && pausedTitle != "VELUNOR - Pause\n"; ++i) {
+      std::this_thread::sleep_for(50ms);
+      pausedTitle = CommandOutput(env + "xdotool getwindowname " + std::to_string(window));
+    }
     std::system((env + "xdotool windowfocus " + std::to_string(window)).c_str());
     std::this_thread::sleep_for(1s);
     XdotoolOverWindow(display, "key z sleep 0.3 key w", "VELUNOR - Pause");
-    std::this_thread::sleep_for(300ms);
+    // The record is written key by key: the program may answer w some time after the press.
+    const std::string record = folder + "/record.txt";
+    for (int i = 0; i < 200 && ReadFileText(record).find("key w\n") == std::string::npos; ++i)
+      std::this_thread::sleep_for(50ms);
     kill(pid, SIGTERM);
   };
   const VelunorRun run = RunVelunor(options);

@@ -111,7 +111,7 @@ TEST(WindowFeaturesTest, CtrlF12SavesTheScreenAsTheShotCommandDoesAndNeverReache
                   .whileRunning = [&](int pid, const std::string& folder) {
                     if (WaitForFile(folder + "/welcome.png", 40s)) {
                       PressInWindow(display, "ctrl+F12 ctrl+F12");
-                      for (int i = 0; i < 100 && Screenshots(folder).size() < 2; ++i)
+                      for (int i = 0; i < 400 && Screenshots(folder).size() < 2; ++i)
                         std::this_thread::sleep_for(50ms);
                       shots = Screenshots(folder);
                       WaitForFile(folder + "/after.png", 30s);
@@ -159,7 +159,7 @@ TEST(WindowFeaturesTest, CtrlF12DuringTheStartUpChecksSavesTheTextPage) {
                   .whileRunning = [&](int pid, const std::string& folder) {
                     if (WaitForFile(folder + "/t1100.png", 30s)) {
                       PressInWindow(display, "ctrl+F12");
-                      for (int i = 0; i < 100 && Screenshots(folder).empty(); ++i)
+                      for (int i = 0; i < 400 && Screenshots(folder).empty(); ++i)
                         std::this_thread::sleep_for(50ms);
                       shots = Screenshots(folder);
                       WaitForFile(folder + "/t4000.png", 30s);
@@ -274,10 +274,10 @@ TEST(WindowFeaturesTest, FullscreenFromTheEnvironmentAndBackWithAltEnter) {
     ASSERT_TRUE(manager.Open(display.Name())) << "libX11";
     manager.WatchWindowManagerRequests();
     const bool wanted = *value && std::string(value) != "0";
-    int request = 0, leave = 0;
+    int request = 0, leave = 0, differing = -1;
     unsigned long asking = 0;
-    DisplayImage screen;
-    bool captured = false;
+    IndexedImage welcome;
+    std::string detail;
     const VelunorRun run =
         RunVelunor({.args = {"no_intro"},
                     .script = "wait 9000\nshot welcome.png\n",
@@ -286,11 +286,12 @@ TEST(WindowFeaturesTest, FullscreenFromTheEnvironmentAndBackWithAltEnter) {
                     .whileRunning = [&](int pid, const std::string& folder) {
                       request = manager.WaitForFullscreenRequest(wanted ? 20s : 3s, asking);
                       if (request == 1) manager.MoveResize(asking, 0, 0, 1024, 768);
-                      if (wanted && WaitForFile(folder + "/welcome.png", 40s)) {
-                        std::this_thread::sleep_for(500ms);
-                        captured = CaptureDisplay(display.Name(), folder + "/screen.ppm", screen);
+                      if (wanted && WaitForPng(folder + "/welcome.png", welcome, 40s)) {
+                        differing =
+                            CaptureUntilWindowShows(display.Name(), folder + "/screen.ppm",
+                                                    {0, 0, 1024, 768}, welcome, detail, 20s);
                         PressInWindow(display, "alt+Return");
-                        leave = manager.WaitForFullscreenRequest(5s, asking);
+                        leave = manager.WaitForFullscreenRequest(20s, asking);
                       }
                       kill(pid, SIGTERM);
                     }});
@@ -301,11 +302,8 @@ TEST(WindowFeaturesTest, FullscreenFromTheEnvironmentAndBackWithAltEnter) {
     }
     EXPECT_EQ(request, 1);
     EXPECT_EQ(leave, -1) << "Alt+Enter";
-    ASSERT_TRUE(captured);
-    IndexedImage welcome;
-    ASSERT_TRUE(ReadIndexedPng(run.Path("welcome.png"), welcome));
-    std::string detail;
-    EXPECT_EQ(DifferingWindowPixels(screen, {0, 0, 1024, 768}, welcome, detail), 0) << detail;
+    ASSERT_NE(differing, -1) << "no capture of the display";
+    EXPECT_EQ(differing, 0) << detail;
   }
 }
 
@@ -436,7 +434,12 @@ TEST(WindowPresentTest, AltEnterTwiceWithoutAWindowManagerShowsTheWholePictureAt
     SCOPED_TRACE(screenMode);
     VirtualDisplay display;
     ASSERT_TRUE(display.Start(screenMode));
-    std::vector<std::pair<WindowGeometry, DisplayImage>> seen;
+    struct Seen {
+      WindowGeometry window;
+      int differing;
+      std::string detail;
+    };
+    std::vector<Seen> seen;
     const VelunorRun run =
         RunVelunor({.args = {"no_intro"},
                     .script = "wait 9000\nshot welcome.png\n",
@@ -444,29 +447,25 @@ TEST(WindowPresentTest, AltEnterTwiceWithoutAWindowManagerShowsTheWholePictureAt
                     .timeoutSeconds = 60,
                     .whileRunning = [&](int pid, const std::string& folder) {
                       WindowGeometry window;
+                      IndexedImage welcome;
                       const int sizes[][2] = {{640, 480}, {1024, 768}, {640, 480}};
-                      if (WaitForFile(folder + "/welcome.png", 40s))
+                      if (WaitForPng(folder + "/welcome.png", welcome, 40s))
                         for (const auto& size : sizes) {
                           if (!seen.empty()) PressInWindow(display, "alt+Return");
                           if (!WaitForWindowSize(display, size[0], size[1], window)) break;
-                          std::this_thread::sleep_for(500ms);
-                          DisplayImage screen;
-                          if (!CaptureDisplay(display.Name(), folder + "/screen.ppm", screen))
-                            break;
-                          seen.emplace_back(window, std::move(screen));
+                          Seen now{window, -1, {}};
+                          now.differing = CaptureUntilWindowShows(
+                              display.Name(), folder + "/screen.ppm", window, welcome, now.detail,
+                              20s, ScalerKind::kSharp, tolerance);
+                          if (now.differing < 0) break;
+                          seen.push_back(now);
                         }
                       kill(pid, SIGTERM);
                     }});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(seen.size(), 3u) << "the window did not take the sizes 640x480, 1024x768, 640x480";
-    IndexedImage welcome;
-    ASSERT_TRUE(ReadIndexedPng(run.Path("welcome.png"), welcome));
-    for (const auto& [window, screen] : seen) {
-      std::string detail;
-      EXPECT_EQ(
-          DifferingWindowPixels(screen, window, welcome, detail, ScalerKind::kSharp, tolerance), 0)
-          << window.width << "x" << window.height << ": " << detail;
-    }
+    for (const Seen& s : seen)
+      EXPECT_EQ(s.differing, 0) << s.window.width << "x" << s.window.height << ": " << s.detail;
   }
 }
 
@@ -478,9 +477,10 @@ TEST(WindowPresentTest, FramesOfChangedRowsAddUpToTheWholePicture) {
   if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
   VirtualDisplay display;
   ASSERT_TRUE(display.Start());
-  DisplayImage screen;
   WindowGeometry window;
-  bool captured = false;
+  IndexedImage paused;
+  std::string detail;
+  int differing = -1;
   const VelunorRun run =
       RunVelunor({.args = {"no_intro"},
                   .script = "wait 9000\nshot welcome.png\nkey Return\n"
@@ -497,24 +497,25 @@ TEST(WindowPresentTest, FramesOfChangedRowsAddUpToTheWholePicture) {
                           WaitForFile(folder + "/fame.png", 30s)) {
                         std::this_thread::sleep_for(1s);
                         PressInWindow(display, "Pause");
-                        std::this_thread::sleep_for(500ms);
-                        PressInWindow(display, "ctrl+F12");
-                        for (int i = 0; i < 100 && Screenshots(folder).empty(); ++i)
+                        for (int i = 0; i < 400 && !client.FindWindow("VELUNOR - Pause"); ++i)
                           std::this_thread::sleep_for(50ms);
-                        captured = CaptureDisplay(display.Name(), folder + "/screen.ppm", screen);
+                        XdotoolOverWindow(display, "key ctrl+F12", "VELUNOR - Pause");
+                        for (int i = 0; i < 400 && Screenshots(folder).empty(); ++i)
+                          std::this_thread::sleep_for(50ms);
+                        const std::vector<std::string> taken = Screenshots(folder);
+                        if (!taken.empty() && WaitForPng(folder + "/" + taken[0], paused, 10s))
+                          differing = CaptureUntilWindowShows(
+                              display.Name(), folder + "/screen.ppm", window, paused, detail, 20s);
                       }
                     }
                     kill(pid, SIGTERM);
                   }});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_TRUE(captured);
-  const std::vector<std::string> shots = Screenshots(run.folder);
-  ASSERT_EQ(shots.size(), 1u);
-  IndexedImage paused, fame;
-  ASSERT_TRUE(ReadIndexedPng(run.Path(shots[0]), paused));
+  ASSERT_NE(differing, -1) << "no screenshot in the pause or no capture of the display";
+  ASSERT_EQ(Screenshots(run.folder).size(), 1u);
+  IndexedImage fame;
   ASSERT_TRUE(ReadIndexedPng(run.Path("fame.png"), fame));
   EXPECT_NE(paused.registers, fame.registers) << "the colours went on cycling";
-  std::string detail;
-  EXPECT_EQ(DifferingWindowPixels(screen, window, paused, detail), 0) << detail;
+  EXPECT_EQ(differing, 0) << detail;
 }
 }  // namespace

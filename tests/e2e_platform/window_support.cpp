@@ -33,6 +33,15 @@ bool WaitForFile(const std::string& path, std::chrono::milliseconds limit) {
   return true;
 }
 
+bool WaitForPng(const std::string& path, IndexedImage& image, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!ReadIndexedPng(path, image)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
 bool Running(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
@@ -122,4 +131,21 @@ int DifferingWindowPixels(const DisplayImage& screen, const WindowGeometry& wind
       }
     }
   return differing;
+}
+
+int CaptureUntilWindowShows(const std::string& display, const std::string& scratchPath,
+                            const WindowGeometry& window, const IndexedImage& shot,
+                            std::string& detail, std::chrono::milliseconds limit, ScalerKind kind,
+                            int tolerance) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int differing = -1;
+  for (int attempt = 0;; ++attempt) {
+    DisplayImage screen;
+    if (CaptureDisplay(display, scratchPath, screen))
+      differing = DifferingWindowPixels(screen, window, shot, detail, kind, tolerance);
+    if (differing == 0 || std::chrono::steady_clock::now() > deadline) return differing;
+    // A capture takes about as long as a blink phase: pauses of other lengths keep the
+    // captures from falling into step with the blink.
+    std::this_thread::sleep_for(std::chrono::milliseconds(37 * (attempt % 7)));
+  }
 }

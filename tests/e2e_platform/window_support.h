@@ -21,6 +21,9 @@ Environment WindowEnvironment(const VirtualDisplay& display, Environment more = 
 
 // Waits until the file exists; false after the limit.
 bool WaitForFile(const std::string& path, std::chrono::milliseconds limit);
+// Waits until the file reads as a whole PNG (the program may still be writing it); false after
+// the limit.
+bool WaitForPng(const std::string& path, IndexedImage& image, std::chrono::milliseconds limit);
 // Whether the program has not yet ended. The runner reaps it only after the test's callback,
 // so an ended program is a zombie until then.
 bool Running(int pid);
@@ -56,3 +59,10 @@ bool CaptureDisplay(const std::string& display, const std::string& scratchPath,
 int DifferingWindowPixels(const DisplayImage& screen, const WindowGeometry& window,
                           const IndexedImage& shot, std::string& detail,
                           ScalerKind kind = ScalerKind::kSharp, int tolerance = 0);
+// Captures the display until the window shows the shot (DifferingWindowPixels is 0) or the
+// limit has passed: a frame may still be on its way, and a blinking cursor is off only half the
+// time. Returns the count of the last capture, -1 when no capture could be made.
+int CaptureUntilWindowShows(const std::string& display, const std::string& scratchPath,
+                            const WindowGeometry& window, const IndexedImage& shot,
+                            std::string& detail, std::chrono::milliseconds limit,
+                            ScalerKind kind = ScalerKind::kSharp, int tolerance = 0);

@@ -31,8 +31,10 @@ TEST(WindowTest, ShowsTheScreenRepeatsHeldKeysReplaysAndEndsWithExitCodeZeroOnSi
   ASSERT_TRUE(display.Start());
   const std::string env = "DISPLAY=" + display.Name() + " ";
   WindowGeometry window;
-  DisplayImage root;
-  bool sawShot = false, captured = false, found = false;
+  IndexedImage shot;
+  std::string detail;
+  int differing = -1;
+  bool sawShot = false, found = false;
   const VelunorRun run = RunVelunor(
       {.args = {"no_intro"},
        .script = "wait 10000\nshot welcome.png\nwait 4000\nshot end.png\n",
@@ -45,10 +47,11 @@ TEST(WindowTest, ShowsTheScreenRepeatsHeldKeysReplaysAndEndsWithExitCodeZeroOnSi
        .timeoutSeconds = 60,
        .whileRunning = [&](int pid, const std::string& folder) {
          // The welcome window waits for a key: the screen stands still from the shot on.
-         sawShot = WaitForFile(folder + "/welcome.png", 40s);
-         std::this_thread::sleep_for(500ms);
-         captured = CaptureDisplay(display.Name(), folder + "/screen.ppm", root);
+         sawShot = WaitForPng(folder + "/welcome.png", shot, 40s);
          found = VelunorWindowGeometry(display.Name(), window);
+         if (sawShot && found)
+           differing = CaptureUntilWindowShows(display.Name(), folder + "/screen.ppm", window, shot,
+                                               detail, 20s);
          // Pause halts the program until the next key, which it swallows.
          std::system((env + "xdotool mousemove 512 384 key Pause sleep 0.5 key x").c_str());
          std::this_thread::sleep_for(300ms);
@@ -85,13 +88,10 @@ TEST(WindowTest, ShowsTheScreenRepeatsHeldKeysReplaysAndEndsWithExitCodeZeroOnSi
   EXPECT_TRUE(windowEnd.pixels == replayEnd.pixels && windowEnd.registers == replayEnd.registers);
 
   // The window: 640 x 480 in the middle of the display, the 320 x 200 screen scaled to 4:3.
-  ASSERT_TRUE(found && captured);
+  ASSERT_TRUE(found && differing != -1);
   EXPECT_EQ(window.width, 640);
   EXPECT_EQ(window.height, 480);
-  IndexedImage shot;
-  ASSERT_TRUE(ReadIndexedPng(run.Path("welcome.png"), shot));
-  std::string detail;
-  EXPECT_EQ(DifferingWindowPixels(root, window, shot, detail), 0) << detail;
+  EXPECT_EQ(differing, 0) << detail;
 }
 }  // namespace
 
