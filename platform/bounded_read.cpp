@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
-template <class Bytes>
-bool ReadBounded(const std::string& path, size_t limit, Bytes& bytes, std::string& why) {
+bool ReadBoundedFile(const std::string& path, size_t limit, std::string& bytes, std::string& why) {
   bytes.clear();
   const std::string tooLarge = "it is larger than " + std::to_string(limit) + " bytes";
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -29,8 +27,7 @@ bool ReadBounded(const std::string& path, size_t limit, Bytes& bytes, std::strin
     why = tooLarge;
   } else {
     why.clear();
-    // Room for the whole file at once: the program file is read this way, and growing the
-    // buffer by doubling would hold it twice over for a moment.
+    // Room for the whole file at once: growing by doubling would hold it twice over.
     bytes.reserve(static_cast<size_t>(info.st_size));
     // The file may grow while it is read: never more than the limit.
     char buffer[65536];
@@ -39,21 +36,11 @@ bool ReadBounded(const std::string& path, size_t limit, Bytes& bytes, std::strin
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) why = std::strerror(errno);
       if (got <= 0) break;
-      bytes.insert(bytes.end(), buffer, buffer + got);
+      bytes.append(buffer, static_cast<size_t>(got));
       if (bytes.size() > limit) why = tooLarge;
     }
   }
   close(fd);
   if (!why.empty()) bytes.clear();
   return why.empty();
-}
-}  // namespace
-
-bool ReadBoundedFile(const std::string& path, size_t limit, std::string& bytes, std::string& why) {
-  return ReadBounded(path, limit, bytes, why);
-}
-
-bool ReadBoundedFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes,
-                     std::string& why) {
-  return ReadBounded(path, limit, bytes, why);
 }

@@ -4,10 +4,11 @@
 
 #include "platform/integrity.h"
 
-std::array<uint8_t, 32> Sha256(const uint8_t* data, size_t size) {
+std::array<uint8_t, 32> Sha256Of(const Sha256Reader& read) {
   sha256_ctx context;
   sha256_init(&context);
-  sha256_update(&context, size, data);
+  uint8_t buffer[65536];
+  for (size_t got; (got = read(buffer, sizeof buffer)) > 0;) sha256_update(&context, got, buffer);
   std::array<uint8_t, 32> digest;
   sha256_digest(&context, digest.size(), digest.data());
   return digest;

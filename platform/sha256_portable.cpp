@@ -53,17 +53,26 @@ void Compress(std::array<uint32_t, 8>& h, const uint8_t* block) {
 }
 }  // namespace
 
-std::array<uint8_t, 32> Sha256(const uint8_t* data, size_t size) {
+std::array<uint8_t, 32> Sha256Of(const Sha256Reader& read) {
   std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  size_t done = 0;
-  for (; size - done >= 64; done += 64) Compress(h, data + done);
-  uint8_t tail[128] = {};
-  const size_t rest = size - done;
-  if (rest > 0) std::memcpy(tail, data + done, rest);
-  tail[rest] = 0x80;
-  const size_t tailBlocks = rest + 9 > 64 ? 2 : 1;
-  const uint64_t bits = uint64_t{size} * 8;
+  // Whole blocks are compressed as they come; a short read leaves a part block for the next.
+  uint8_t buffer[65536 + 128] = {};
+  size_t held = 0;
+  uint64_t size = 0;
+  for (size_t got; (got = read(buffer + held, sizeof buffer - 128 - held)) > 0;) {
+    size += got;
+    held += got;
+    size_t done = 0;
+    for (; held - done >= 64; done += 64) Compress(h, buffer + done);
+    std::memmove(buffer, buffer + done, held - done);
+    held -= done;
+  }
+  uint8_t* tail = buffer;
+  std::memset(tail + held, 0, 128 - held);
+  tail[held] = 0x80;
+  const size_t tailBlocks = held + 9 > 64 ? 2 : 1;
+  const uint64_t bits = size * 8;
   for (int i = 0; i < 8; ++i) tail[tailBlocks * 64 - 1 - i] = static_cast<uint8_t>(bits >> (8 * i));
   for (size_t i = 0; i < tailBlocks; ++i) Compress(h, tail + 64 * i);
   std::array<uint8_t, 32> digest;

@@ -8,7 +8,6 @@
 #include "base/globals.h"
 #include "console/text_console.h"
 #include "gfx/intro.h"
-#include "platform/bounded_read.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -73,15 +72,6 @@ void CheckGraphicsMode() {
   TextGotoXY(column, row);
 }
 
-// A program file larger than the record says is never read: its whole size, 64 bits of it, is
-// compared first, so one grown by 4 GiB neither fills the memory nor passes for the original.
-std::vector<uint8_t> ReadProgramFile(const std::vector<uint8_t>& record) {
-  std::vector<uint8_t> bytes;
-  std::string why;
-  if (!ReadBoundedFile("/proc/self/exe", RecordedProgramSize(record), bytes, why)) return {};
-  return bytes;
-}
-
 bool ProgramFileUnaltered() {
   DosFile data;
   if (FileOpenRead(data, kResourceFileName) != 0) return false;
@@ -94,8 +84,9 @@ bool ProgramFileUnaltered() {
     record.resize(FileReadBlock(data, record.data(), record.size()));
   }
   FileClose(data);
-  const std::vector<uint8_t> program = ReadProgramFile(record);
-  return !program.empty() && IntegrityRecordMatches(record, program);
+  // A program file of another size than the record's, 64 bits of it, is never read: one grown
+  // by 4 GiB neither fills the memory nor passes for the original.
+  return IntegrityRecordMatchesFile(record, "/proc/self/exe");
 }
 
 void WriteDocumentation() {

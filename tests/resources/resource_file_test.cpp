@@ -2,8 +2,10 @@
 // integrity record, and the builder's refusal of sources that do not fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -221,6 +223,16 @@ TEST(IntegrityRecord, MatchesOnlyTheProgramItWasMadeFor) {
   EXPECT_FALSE(IntegrityRecordMatches(record, appended));
   EXPECT_FALSE(IntegrityRecordMatches({record.begin(), record.end() - 1}, program));
   EXPECT_FALSE(IntegrityRecordMatches({}, program));
+
+  // The start-up's check reads the file as it hashes it: the same verdicts from disk.
+  const std::string path = (fs::path(GameDir()) / "velunor").string();
+  EXPECT_TRUE(IntegrityRecordMatchesFile(record, path));
+  EXPECT_FALSE(IntegrityRecordMatchesFile({record.begin(), record.end() - 1}, path));
+  WriteFileBytes("patched", patched);
+  EXPECT_FALSE(IntegrityRecordMatchesFile(record, "patched"));
+  WriteFileBytes("appended", appended);
+  EXPECT_FALSE(IntegrityRecordMatchesFile(record, "appended"));
+  EXPECT_FALSE(IntegrityRecordMatchesFile(record, "."));
 }
 
 TEST(IntegrityRecord, Sha256OfKnownMessages) {
@@ -237,6 +249,20 @@ TEST(IntegrityRecord, Sha256OfKnownMessages) {
             "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
   EXPECT_EQ(hex(std::string(1000, 'a')),
             "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+
+  // Fed in pieces that split blocks anywhere, the digest is the one of the whole.
+  const std::string message(1000, 'a');
+  for (size_t piece : {1, 63, 65, 1000}) {
+    size_t done = 0;
+    const auto digest = Sha256Of([&](uint8_t* buffer, size_t capacity) {
+      const size_t n = std::min({piece, capacity, message.size() - done});
+      std::memcpy(buffer, message.data() + done, n);
+      done += n;
+      return n;
+    });
+    EXPECT_EQ(digest, Sha256(reinterpret_cast<const uint8_t*>(message.data()), message.size()))
+        << piece;
+  }
 }
 
 TEST(Builder, TwoBuildsGiveTheSameBytes) {
