@@ -161,9 +161,14 @@ void BenchStones(int count) {
   // No result takes a place: every game ends without the name dialogs.
   for (int place = 1; place <= kHighscoreSlots; ++place) HighscoreTable.Scores[place] = INT32_MAX;
   const int rowMillis = GameOptions.fieldWidth / 2 * 8;
-  double micros = 0, program = 0;
-  int played = 0, rows = 0, games = 0;
-  for (uint64_t seed = 1993; played < count; ++seed, ++games) {
+  struct Game {
+    uint64_t seed;
+    std::string script;
+    size_t stones;
+  };
+  std::vector<Game> games;
+  int played = 0, rows = 0;
+  for (uint64_t seed = 1993; played < count; ++seed) {
     std::vector<Plan> plans;
     const bool whole = PlanGame(seed, count - played, plans);
     // The windows' opening empties the keyboard buffer: the first keys come after it.
@@ -174,27 +179,44 @@ void BenchStones(int count) {
       rows += plan.rows;
     }
     script += whole ? "key Esc\nwait 1000\nkey Space\n" : "wait 1000\nkey Space\n";
-    if (const char* error = LoadInputScriptForTests(script.c_str()); *error) {
-      std::printf("game bench: bad script: %s\n", error);
-      return;
-    }
-    SeedRandom(seed);
-    const uint64_t programStart = ProgramMicros();
-    const auto start = Clock::now();
-    RunGame();
-    micros += MicrosSince(start);
-    program += (ProgramMicros() - programStart) / 1e6;
-    if (GameState.stones < plans.size()) {
-      std::printf("game bench: a game went otherwise than planned (%d stones, %zu planned)\n",
-                  int{GameState.stones}, plans.size());
-      return;
-    }
+    games.push_back({seed, script, plans.size()});
     played += static_cast<int>(plans.size());
   }
+  // A run of 100 stones takes some milliseconds: the same games are played again and the
+  // median run counts.
+  constexpr int kRepeats = 5;
+  std::vector<double> runs;
+  double program = 0;
+  for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    double micros = 0;
+    program = 0;
+    for (const Game& game : games) {
+      if (const char* error = LoadInputScriptForTests(game.script.c_str()); *error) {
+        std::printf("game bench: bad script: %s\n", error);
+        return;
+      }
+      SeedRandom(game.seed);
+      const uint64_t programStart = ProgramMicros();
+      const auto start = Clock::now();
+      RunGame();
+      micros += MicrosSince(start);
+      program += (ProgramMicros() - programStart) / 1e6;
+      if (GameState.stones < game.stones) {
+        std::printf("game bench: a game went otherwise than planned (%d stones, %zu planned)\n",
+                    int{GameState.stones}, game.stones);
+        return;
+      }
+    }
+    runs.push_back(micros);
+  }
+  std::sort(runs.begin(), runs.end());
+  const double micros = runs[kRepeats / 2];
   char label[100];
-  std::snprintf(label, sizeof label, "headless, %d stones dropped (%d games, %d rows): a stone",
-                count, games, rows);
+  std::snprintf(label, sizeof label, "headless, %d stones dropped (%zu games, %d rows): a stone",
+                count, games.size(), rows);
   std::printf("%-58s %7.1f us   goal flat from 100 to 10000 stones\n", label, micros / count);
+  std::printf("  median of %d runs, %.1f to %.1f us\n", kRepeats, runs.front() / count,
+              runs.back() / count);
   std::snprintf(label, sizeof label, "  program time / real time, %d stones", count);
   std::printf("%-58s %7.0f      goal >= 2000\n", label, program * 1e6 / micros);
 }
