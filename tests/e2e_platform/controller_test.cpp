@@ -150,8 +150,8 @@ TEST(ControllerTest, PadPlaysAWholeSessionWithTheKeyboardsKeystrokesAndTypematic
              }
            }
          }
-         // Normally the program has ended by now.
-         std::this_thread::sleep_for(2s);
+         // Normally the program ends by itself on the last Esc.
+         for (int i = 0; i < 400 && Running(pid); ++i) std::this_thread::sleep_for(50ms);
          kill(pid, SIGTERM);
        }});
   ASSERT_TRUE(piped);
@@ -210,7 +210,7 @@ TEST(ControllerTest, PadsPluggedInAndPulledOutLeaveTheKeyboardAlone) {
                       pad.Send("unplug\n");
                       std::this_thread::sleep_for(1s);
                       PressInWindow(display, "Up");
-                      std::this_thread::sleep_for(500ms);
+                      WaitForFileText(folder + "/record.txt", "key Up\n", 10s);
                     }
                     kill(pid, SIGTERM);
                   }});

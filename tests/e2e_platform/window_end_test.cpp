@@ -202,10 +202,8 @@ TEST(WindowInputTest, KeylessTextIsTypedAndLosingTheFocusPauses) {
     std::system((env + "xdotool windowfocus " + std::to_string(window)).c_str());
     std::this_thread::sleep_for(1s);
     XdotoolOverWindow(display, "key z sleep 0.3 key w", "VELUNOR - Pause");
-    // The record is written key by key: the program may answer w some time after the press.
-    const std::string record = folder + "/record.txt";
-    for (int i = 0; i < 200 && ReadFileText(record).find("key w\n") == std::string::npos; ++i)
-      std::this_thread::sleep_for(50ms);
+    // The program may answer w some time after the press.
+    WaitForFileText(folder + "/record.txt", "key w\n", 10s);
     kill(pid, SIGTERM);
   };
   const VelunorRun run = RunVelunor(options);

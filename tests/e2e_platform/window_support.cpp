@@ -33,6 +33,16 @@ bool WaitForFile(const std::string& path, std::chrono::milliseconds limit) {
   return true;
 }
 
+bool WaitForFileText(const std::string& path, const std::string& text,
+                     std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (ReadFileText(path).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
 bool WaitForPng(const std::string& path, IndexedImage& image, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!ReadIndexedPng(path, image)) {

@@ -21,6 +21,9 @@ Environment WindowEnvironment(const VirtualDisplay& display, Environment more = 
 
 // Waits until the file exists; false after the limit.
 bool WaitForFile(const std::string& path, std::chrono::milliseconds limit);
+// Waits until the file holds the text (a record is written key by key); false after the limit.
+bool WaitForFileText(const std::string& path, const std::string& text,
+                     std::chrono::milliseconds limit);
 // Waits until the file reads as a whole PNG (the program may still be writing it); false after
 // the limit.
 bool WaitForPng(const std::string& path, IndexedImage& image, std::chrono::milliseconds limit);
