@@ -166,6 +166,7 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
   SDL_SetWindowMinimumSize(window, 320, 240);
   SetIcon();
   fullscreen = settings.fullscreen;
+  if (fullscreen) FitWithoutWindowManager();
   scalerKind = settings.sharp ? ScalerKind::kSharp : ScalerKind::kNearest;
   if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();

@@ -426,12 +426,19 @@ bool WaitForWindowSize(const VirtualDisplay& display, int width, int height,
 }
 
 // Without a window manager nobody carries out the full-screen request: the window must size
-// itself, in and out, and show the whole picture each time, on a 16-bit display as well (a
-// component there keeps 5 or 6 of its 8 bits).
+// itself, in and out, also when it starts full screen, and show the whole picture each time,
+// on a 16-bit display as well (a component there keeps 5 or 6 of its 8 bits).
 TEST(WindowPresentTest, AltEnterTwiceWithoutAWindowManagerShowsTheWholePictureAtAnyDepth) {
   if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
-  for (const auto& [screenMode, tolerance] : {std::pair{"1024x768x24", 0}, {"1024x768x16", 8}}) {
-    SCOPED_TRACE(screenMode);
+  struct Case {
+    const char* screenMode;
+    int tolerance;
+    bool startFullscreen;  // VELUNOR_FULLSCREEN: the window is asked full screen at its creation
+  };
+  for (const auto& [screenMode, tolerance, startFullscreen] :
+       {Case{"1024x768x24", 0, false}, Case{"1024x768x16", 8, false},
+        Case{"1024x768x24", 0, true}}) {
+    SCOPED_TRACE(std::string(screenMode) + (startFullscreen ? ", full screen first" : ""));
     VirtualDisplay display;
     ASSERT_TRUE(display.Start(screenMode));
     struct Seen {
@@ -440,30 +447,32 @@ TEST(WindowPresentTest, AltEnterTwiceWithoutAWindowManagerShowsTheWholePictureAt
       std::string detail;
     };
     std::vector<Seen> seen;
-    const VelunorRun run =
-        RunVelunor({.args = {"no_intro"},
-                    .script = "wait 9000\nshot welcome.png\n",
-                    .env = WindowEnvironment(display),
-                    .timeoutSeconds = 60,
-                    .whileRunning = [&](int pid, const std::string& folder) {
-                      WindowGeometry window;
-                      IndexedImage welcome;
-                      const int sizes[][2] = {{640, 480}, {1024, 768}, {640, 480}};
-                      if (WaitForPng(folder + "/welcome.png", welcome, 40s))
-                        for (const auto& size : sizes) {
-                          if (!seen.empty()) PressInWindow(display, "alt+Return");
-                          if (!WaitForWindowSize(display, size[0], size[1], window)) break;
-                          Seen now{window, -1, {}};
-                          now.differing = CaptureUntilWindowShows(
-                              display.Name(), folder + "/screen.ppm", window, welcome, now.detail,
-                              20s, ScalerKind::kSharp, tolerance);
-                          if (now.differing < 0) break;
-                          seen.push_back(now);
-                        }
-                      kill(pid, SIGTERM);
-                    }});
+    const VelunorRun run = RunVelunor(
+        {.args = {"no_intro"},
+         .script = "wait 9000\nshot welcome.png\n",
+         .env = WindowEnvironment(display, {{"VELUNOR_FULLSCREEN", startFullscreen ? "1" : "0"}}),
+         .timeoutSeconds = 60,
+         .whileRunning = [&](int pid, const std::string& folder) {
+           WindowGeometry window;
+           IndexedImage welcome;
+           const int small[2] = {640, 480}, whole[2] = {1024, 768};
+           const int* sizes[] = {startFullscreen ? whole : small, startFullscreen ? small : whole,
+                                 startFullscreen ? whole : small};
+           if (WaitForPng(folder + "/welcome.png", welcome, 40s))
+             for (const auto& size : sizes) {
+               if (!seen.empty()) PressInWindow(display, "alt+Return");
+               if (!WaitForWindowSize(display, size[0], size[1], window)) break;
+               Seen now{window, -1, {}};
+               now.differing =
+                   CaptureUntilWindowShows(display.Name(), folder + "/screen.ppm", window, welcome,
+                                           now.detail, 20s, ScalerKind::kSharp, tolerance);
+               if (now.differing < 0) break;
+               seen.push_back(now);
+             }
+           kill(pid, SIGTERM);
+         }});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_EQ(seen.size(), 3u) << "the window did not take the sizes 640x480, 1024x768, 640x480";
+    ASSERT_EQ(seen.size(), 3u) << "the window did not take the sizes it was toggled to";
     for (const Seen& s : seen)
       EXPECT_EQ(s.differing, 0) << s.window.width << "x" << s.window.height << ": " << s.detail;
   }
