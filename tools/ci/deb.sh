@@ -11,7 +11,10 @@ sudo=()
 out=$(mkdir -p "${1:-build-deb}" && cd "${1:-build-deb}" && pwd)
 bash tools/setup-debian.sh deb
 bash tools/build-deb.sh "$out"
-lintian --fail-on error,warning "$out"/velunor_*_amd64.changes
+# lintian leaves its caches in the temporary folder: a folder of its own, removed after.
+lintian_tmp=$(mktemp -d "${TMPDIR:-/tmp}/velunor-lintian-XXXXXX")
+TMPDIR=$lintian_tmp lintian --fail-on error,warning "$out"/velunor_*_amd64.changes
+rm -rf "$lintian_tmp"
 
 user=velunor-ci-$$
 cleanup() {
