@@ -39,10 +39,7 @@ bool IsArrowCode(uint8_t key) {
 // Counts down keyboard polls until a key is waiting or the countdown runs out. Each poll takes
 // program time, so the poll count is the stone's speed.
 void PollKeyboard(int32_t& countdown) {
-  do {
-    --countdown;
-    if (KeyPressed()) return;
-  } while (countdown > 0);
+  countdown -= PollKeyboardUpTo(countdown);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // did, so the keystroke has left the buffer when the scan code is still to come.
 #include "platform/keyboard.h"
 
+#include <algorithm>
+
 #include "platform/backend.h"
 
 namespace keyboard_detail {
@@ -23,6 +25,29 @@ bool PushExtendedKey(uint8_t scan) {
 }
 bool PushCharacter(uint8_t character) {
   return PushKeystroke(character, 0);
+}
+
+int32_t PollKeyboardUpTo(int32_t most) {
+  if (most < 1) most = 1;
+  int32_t made = 0;
+  while (made < most) {
+    // Only the backend brings keys, and only when the clock reaches its alarm: the polls that
+    // end before it find what this one finds, and when that is no key they are counted at once.
+    // A signal that rings the alarm meanwhile is seen at the next single poll, no later in
+    // real time.
+    if (!KeyWaiting()) {
+      const uint64_t now = ProgramMicros();
+      const uint64_t alarm = clock_detail::alarmAt.load(std::memory_order_relaxed);
+      const uint64_t quiet = alarm > now ? (alarm - now - 1) / keyboard_detail::kPollMicros : 0;
+      const auto skip = static_cast<int32_t>(std::min<uint64_t>(quiet, uint64_t(most - made)));
+      AdvanceMicros(uint64_t(skip) * keyboard_detail::kPollMicros);
+      made += skip;
+      if (made == most) break;
+    }
+    ++made;
+    if (KeyPressed()) break;
+  }
+  return made;
 }
 
 uint8_t ReadKey() {

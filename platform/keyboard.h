@@ -29,6 +29,9 @@ enum : uint8_t { kKeyBackspace = 8, kKeyTab = 9, kKeyReturn = 13, kKeyEsc = 27 }
 // One keyboard poll: true while a key is waiting, also the second byte of an extended key.
 // Every poll advances the program clock by 10 microseconds.
 inline bool KeyPressed();
+// Up to `most` polls in a row (at least one), exactly as that many KeyPressed() calls make them,
+// stopping at the first that finds a key. Returns how many it made.
+int32_t PollKeyboardUpTo(int32_t most);
 // Waits for a key (the clock runs on while waiting) and returns one byte.
 uint8_t ReadKey();
 

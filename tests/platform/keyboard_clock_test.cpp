@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
@@ -67,6 +69,49 @@ TEST_F(KeyboardTest, ScriptedKeysArriveWhenTheClockReachesThem) {
   EXPECT_EQ(ReadKey(), 'x');
   EXPECT_EQ(ProgramMicros(), 6000u);
   EXPECT_EQ(ReadKey(), 'y');
+}
+
+// A run of polls counted at once must end where the polls one by one end: at the same poll,
+// with the same clock and the same keys waiting.
+TEST_F(KeyboardTest, PollsCountedAtOnceEndLikePollsOneByOne) {
+  struct Case {
+    const char* script;
+    uint64_t start;  // the clock before the polls, off the 10 us grid in some cases
+    int32_t most;
+    bool keyFirst;  // a key waiting before the first poll
+  };
+  const Case cases[] = {
+      {"wait 5\nkey Left\n", 0, 100000, false},  // the 500th poll reaches the key
+      {"wait 5\nkey Left\n", 3, 100000, false},  // the 500th as well: it ends at 5003 us
+      {"wait 5\nkey Left\n", 0, 500, false},     // the key comes with the last poll
+      {"wait 5\nkey Left\n", 0, 499, false},     // the polls end just before it
+      {"wait 5\nkey Left\n", 0, 0, false},       // one poll at least, as a do-while makes
+      {"wait 5\nkey Left\n", 0, 100, true},      // a waiting key ends the first poll
+      {"wait 2\nkey x\nwait 1\nkey y\n", 7, 100000, false},
+      {"", 0, 100000, false},  // nothing to come
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.script << " from " << c.start << ", " << c.most);
+    const auto run = [&c](bool atOnce) {
+      PlatformInitHeadlessForTests();
+      EXPECT_STREQ(LoadInputScriptForTests(c.script), "");
+      AdvanceMicros(c.start);
+      if (c.keyFirst) PushCharacter('k');
+      int32_t made = 0;
+      if (atOnce) {
+        made = PollKeyboardUpTo(c.most);
+      } else {
+        int32_t countdown = c.most;
+        do {
+          --countdown, ++made;
+          if (KeyPressed()) break;
+        } while (countdown > 0);
+      }
+      return std::tuple{made, ProgramMicros(), KeyWaiting()};
+    };
+    const auto oneByOne = run(false);
+    EXPECT_EQ(run(true), oneByOne);
+  }
 }
 
 TEST_F(KeyboardTest, ReadingWithNothingToComeEndsTheRun) {
