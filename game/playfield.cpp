@@ -16,8 +16,9 @@ void DrawCell(uint8_t column, uint8_t row, uint8_t code) {
   if (image >= 8 && image <= 14) image -= 7;
   if (image < 1 || image > static_cast<int>(kCellImageCount)) return;
   // The cells come from velunor.dat: a damaged header must not draw past its 62 bytes.
-  if (ImageFitsBuffer(cellImages[image - 1], kCellImageSize))
-    putimage(CellX(column), CellY(row), cellImages[image - 1], 0);
+  const uint8_t* cell = cellImages[image - 1];
+  if (ImageFitsBuffer(cell, kCellImageSize) && !ImageShown(CellX(column), CellY(row), cell))
+    putimage(CellX(column), CellY(row), cell, 0);
 }
 
 void EraseCell(uint8_t column, uint8_t row) {
@@ -30,13 +31,15 @@ void EraseCell(uint8_t column, uint8_t row) {
     return image;
   }();
   setcolor(1);
-  putimage(CellX(column), CellY(row), blank.data(), 0);
+  if (!ImageShown(CellX(column), CellY(row), blank.data()))
+    putimage(CellX(column), CellY(row), blank.data(), 0);
 }
 
 void DrawField(bool partial) {
   // What each cell of the screen shows, as long as nothing but this function drew since: a
   // step of the falling stone then redraws only the few cells it changed. Anything else drawn
-  // or a colour set in between changes the display generation, and every cell is drawn.
+  // or a colour set in between changes the display generation, and every cell is looked at
+  // again; the cell functions still leave the cells alone that the screen shows already.
   static uint8_t shown[kPlayfieldSize][kPlayfieldSize];
   static uint64_t shownGeneration = ~uint64_t{0};
   static uint8_t shownWidth = 0;  // the cells' places follow the field's width
@@ -71,11 +74,29 @@ void DrawField(bool partial) {
 
 bool MoveStone(Direction direction) {
   bool ok = true;
-  Playfield scratch;
-  std::memcpy(&scratch, &blankField, sizeof scratch);
   GameStateRecord& state = GameState;
   const int boxColumn = state.boxColumn, boxRow = state.boxRow;
   const uint8_t nextOrientation = state.stoneOrientation == 4 ? 1 : state.stoneOrientation + 1;
+  // The options stay as they are through a move; read once, they need not be read again after
+  // every cell written.
+  const int kinds = GameOptions.stoneKinds;
+  const int width = GameOptions.fieldWidth, height = GameOptions.fieldHeight;
+  const auto falling = [kinds](uint8_t code) {
+    return code > kFallingOffset && code <= kFallingOffset + kinds;
+  };
+  const auto settled = [kinds](uint8_t code) { return code >= 1 && code <= kinds; };
+  const auto inside = [width, height](int column, int row) {
+    return column >= kFieldFirst && column < kFieldFirst + width && row >= kFieldFirst &&
+           row < kFieldFirst + height;
+  };
+  // The cells the stone moves to, where a scratch grid would hold them: each lands on a cell
+  // of its own.
+  struct Cell {
+    int column, row;
+    uint8_t code;
+  };
+  Cell target[6 * 7];
+  int targets = 0;
 
   if (direction == Direction::Turn) {
     // The box stays put: a turn that does not fit is refused, never pushed aside.
@@ -83,10 +104,10 @@ bool MoveStone(Direction direction) {
       for (int c = 1; c <= 4; ++c) {
         if (!ShapeCell(state.stoneKind, nextOrientation, r, c)) continue;
         const int column = boxColumn - 1 + c, row = boxRow - 1 + r;
-        if (IsSettled(liveField(column, row))) {
+        if (settled(liveField(column, row))) {
           ok = false;
         } else {
-          scratch(column, row) = static_cast<uint8_t>(state.stoneKind + kFallingOffset);
+          target[targets++] = {column, row, static_cast<uint8_t>(state.stoneKind + kFallingOffset)};
         }
       }
     }
@@ -96,25 +117,29 @@ bool MoveStone(Direction direction) {
     // A stone without a single cell (a damaged shape table) cannot move: otherwise a drop
     // would push its empty box through the floor and out of the grid.
     bool anyCell = false;
-    for (int row = boxRow; row <= boxRow + 5; ++row) {
-      for (int column = boxColumn - 1; column <= boxColumn + 5; ++column) {
+    for (int column = boxColumn - 1; column <= boxColumn + 5; ++column) {
+      for (int row = boxRow; row <= boxRow + 5; ++row) {
         const uint8_t code = liveField(column, row);
-        if (!IsFalling(code)) continue;
+        if (!falling(code)) continue;
         anyCell = true;
-        if (IsSettled(liveField(column + dColumn, row + dRow))) {
+        if (settled(liveField(column + dColumn, row + dRow))) {
           ok = false;
         } else {
-          scratch(column + dColumn, row + dRow) = code;
+          target[targets++] = {column + dColumn, row + dRow, code};
         }
       }
     }
     if (!anyCell) ok = false;
   }
 
-  // The walls and the floor act only here: the border cells themselves are always empty.
-  for (int row = boxRow; row <= boxRow + 5; ++row)
-    for (int column = boxColumn - 1; column <= boxColumn + 5; ++column)
-      if (IsFalling(scratch(column, row)) && !InsideField(column, row)) ok = false;
+  // The walls and the floor act only here: the border cells themselves are always empty. A
+  // cell moved beyond the box's old neighbourhood is not looked at.
+  for (int i = 0; i < targets; ++i) {
+    const Cell& cell = target[i];
+    if (cell.row >= boxRow && cell.row <= boxRow + 5 && cell.column >= boxColumn - 1 &&
+        cell.column <= boxColumn + 5 && falling(cell.code) && !inside(cell.column, cell.row))
+      ok = false;
+  }
 
   if (!ok) return false;
   switch (direction) {
@@ -131,15 +156,13 @@ bool MoveStone(Direction direction) {
       state.stoneOrientation = nextOrientation;
       break;
   }
-  // The window around the moved box still covers every cell the stone left.
-  for (int row = state.boxRow - 1; row <= state.boxRow + 5; ++row) {
-    for (int column = state.boxColumn - 1; column <= state.boxColumn + 5; ++column) {
-      uint8_t& cell = liveField(column, row);
-      if (IsFalling(cell)) cell = 0;
-      const uint8_t moved = scratch(column, row);
-      if (IsFalling(moved)) cell = moved;
-    }
-  }
+  // The window around the moved box still covers every cell the stone left, and every cell
+  // it moved to.
+  for (int column = state.boxColumn - 1; column <= state.boxColumn + 5; ++column)
+    for (int row = state.boxRow - 1; row <= state.boxRow + 5; ++row)
+      if (uint8_t& cell = liveField(column, row); falling(cell)) cell = 0;
+  for (int i = 0; i < targets; ++i)
+    if (falling(target[i].code)) liveField(target[i].column, target[i].row) = target[i].code;
   return true;
 }
 

@@ -43,6 +43,9 @@ unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* buffer);
 // Only copy mode (0) is used by the game.
 void putimage(int left, int top, const void* buffer, int op);
+// Whether the screen already shows what putimage(left, top, buffer, 0) would draw, so a redraw
+// that changes nothing can be left out.
+bool ImageShown(int left, int top, const void* buffer);
 // Whether an image buffer of size bytes holds every pixel its two header words promise.
 // Images read from velunor.dat are drawn only then: a damaged header must not reach past.
 bool ImageFitsBuffer(const void* buffer, size_t size);

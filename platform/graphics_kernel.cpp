@@ -128,29 +128,64 @@ void getimage(int left, int top, int right, int bottom, void* buffer) {
       pixels[row * stride + column] = static_cast<uint8_t>(getpixel(left + column, top + row));
 }
 
-void putimage(int left, int top, const void* buffer, int op) {
-  const auto* in = static_cast<const uint8_t*>(buffer);
+namespace {
+// The part of an image that a copy to (left, top) puts on the screen: count pixels of each of
+// rows rows, from `from` with the image's stride to `to` with the screen's.
+struct CopySpan {
+  const uint8_t* from;
+  uint8_t* to;
+  size_t count;
+  int rows, stride;
+};
+
+inline CopySpan ClipCopy(int left, int top, const uint8_t* in) {
   const int width = (in[0] | in[1] << 8) + 1;
   const int height = (in[2] | in[3] << 8) + 1;
-  const int stride = RowStride(width);
-  const uint8_t* pixels = in + 4;
+  const int first = std::max(0, -left), end = std::min(width, kScreenWidth - left);
+  const int firstRow = std::max(0, -top), endRow = std::min(height, kScreenHeight - top);
+  CopySpan span{};
+  if (end <= first || endRow <= firstRow) return span;
+  span.stride = RowStride(width);
+  span.from = in + 4 + static_cast<size_t>(firstRow) * span.stride + first;
+  span.to = kernel.screen + (top + firstRow) * kScreenWidth + left + first;
+  span.count = static_cast<size_t>(end - first);
+  span.rows = endRow - firstRow;
+  return span;
+}
+}  // namespace
+
+bool ImageShown(int left, int top, const void* buffer) {
+  const CopySpan span = ClipCopy(left, top, static_cast<const uint8_t*>(buffer));
+  for (int row = 0; row < span.rows; ++row) {
+    const uint8_t* from = span.from + static_cast<size_t>(row) * span.stride;
+    const uint8_t* to = span.to + row * kScreenWidth;
+    // The field's cells, eight pixels wide, compare as one word a row.
+    if (span.count == 8 ? std::memcmp(to, from, 8) != 0 : std::memcmp(to, from, span.count) != 0)
+      return false;
+  }
+  return true;
+}
+
+void putimage(int left, int top, const void* buffer, int op) {
+  const auto* in = static_cast<const uint8_t*>(buffer);
   if (op == 0) {
-    // A copy: each row's part on the screen at once; the field's cells, eight pixels wide,
-    // as one word each.
-    const int first = std::max(0, -left), end = std::min(width, kScreenWidth - left);
-    const size_t count = end > first ? end - first : 0;
-    uint8_t* out = kernel.screen + left + first;
-    const uint8_t* from = pixels + first;
-    for (int row = std::max(0, -top); row < height && top + row < kScreenHeight && count; ++row) {
-      if (count == 8)
-        std::memcpy(out + (top + row) * kScreenWidth, from + static_cast<size_t>(row) * stride, 8);
+    // A copy: each row's part on the screen at once; the field's cells as one word each.
+    const CopySpan span = ClipCopy(left, top, in);
+    for (int row = 0; row < span.rows; ++row) {
+      const uint8_t* from = span.from + static_cast<size_t>(row) * span.stride;
+      uint8_t* to = span.to + row * kScreenWidth;
+      if (span.count == 8)
+        std::memcpy(to, from, 8);
       else
-        std::memcpy(out + (top + row) * kScreenWidth, from + static_cast<size_t>(row) * stride,
-                    count);
+        std::memcpy(to, from, span.count);
     }
     ++kernel.generation;
     return;
   }
+  const int width = (in[0] | in[1] << 8) + 1;
+  const int height = (in[2] | in[3] << 8) + 1;
+  const int stride = RowStride(width);
+  const uint8_t* pixels = in + 4;
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
       const int x = left + column, y = top + row;
