@@ -9,37 +9,87 @@
 #include "game/stones.h"
 #include "platform/graphics.h"
 
-void DrawCell(uint8_t column, uint8_t row, uint8_t code) {
-  // Seven images for fourteen kinds: kinds 8 to 14 borrow the look of kinds 1 to 7.
+namespace {
+
+// Seven images for fourteen kinds: kinds 8 to 14 borrow the look of kinds 1 to 7. 0: the code
+// has no image.
+int ImageNumber(uint8_t code) {
   int image = code;
   if (image >= kFallingOffset) image -= kFallingOffset;
   if (image >= 8 && image <= 14) image -= 7;
-  if (image < 1 || image > static_cast<int>(kCellImageCount)) return;
-  // The cells come from velunor.dat: a damaged header must not draw past its 62 bytes.
-  const uint8_t* cell = cellImages[image - 1];
-  if (ImageFitsBuffer(cell, kCellImageSize) && !ImageShown(CellX(column), CellY(row), cell))
-    putimage(CellX(column), CellY(row), cell, 0);
+  return image >= 1 && image <= static_cast<int>(kCellImageCount) ? image : 0;
 }
 
-void EraseCell(uint8_t column, uint8_t row) {
-  // Seven lines of eight pixels in colour 1, the field's background: as an image, each line is
-  // one copy, where a drop redraws some forty cells a row.
+// The cells come from velunor.dat: a damaged header must not draw past its 62 bytes.
+const uint8_t* CellImage(int number) {
+  const uint8_t* image = cellImages[number - 1];
+  return ImageFitsBuffer(image, kCellImageSize) ? image : nullptr;
+}
+
+// Seven lines of eight pixels in colour 1, the field's background: as an image, each line is
+// one copy, where a drop redraws some forty cells a row.
+const uint8_t* BlankImage() {
   static const auto blank = [] {
     std::array<uint8_t, 4 + 8 * kCellHeight + 2> image{};
     image[0] = 7, image[2] = kCellHeight - 1;
     std::fill(image.begin() + 4, image.end() - 2, uint8_t{1});
     return image;
   }();
+  return blank.data();
+}
+
+// What the screen shows at each grid cell, as the field's redraw left it: 0 the blank, 1 to 7
+// a cell image, kUnknown when it never drew there or something else drew over it since.
+constexpr uint8_t kUnknown = 0xFF;
+uint8_t pictured[kPlayfieldSize][kPlayfieldSize];
+uint8_t picturedWidth = 0;  // the cells' places follow the field's width
+uint8_t picturedImages[kCellImageCount][kCellImageSize];
+
+// Forgets the cells that anything else drew over. Only grid cells from 5 on are on the screen:
+// the redraw puts the border's cells far beyond its right and bottom edges.
+void ForgetCellsDrawnOver() {
+  const ScreenArea drawn = TakeDrawnArea();
+  if (GameOptions.fieldWidth != picturedWidth ||
+      std::memcmp(picturedImages, cellImages, sizeof picturedImages) != 0) {
+    std::memset(pictured, kUnknown, sizeof pictured);
+    std::memcpy(picturedImages, cellImages, sizeof picturedImages);
+    picturedWidth = GameOptions.fieldWidth;
+    return;
+  }
+  if (drawn.right < drawn.left) return;
+  int firstColumn = kPlayfieldSize + 1, lastColumn = 0;
+  for (int column = kFieldFirst; column <= kPlayfieldSize; ++column) {
+    const int x = CellX(column - 4);
+    if (x <= drawn.right && x + kCellWidth - 1 >= drawn.left)
+      firstColumn = std::min(firstColumn, column), lastColumn = column;
+  }
+  int firstRow = kPlayfieldSize + 1, lastRow = 0;
+  for (int row = kFieldFirst; row <= kPlayfieldSize; ++row) {
+    const int y = CellY(row - 4);
+    if (y <= drawn.bottom && y + kCellHeight - 1 >= drawn.top)
+      firstRow = std::min(firstRow, row), lastRow = row;
+  }
+  for (int column = firstColumn; column <= lastColumn; ++column)
+    std::memset(&pictured[column - 1][firstRow - 1], kUnknown, lastRow - firstRow + 1);
+}
+
+}  // namespace
+
+void DrawCell(uint8_t column, uint8_t row, uint8_t code) {
+  const int number = ImageNumber(code);
+  if (!number) return;
+  if (const uint8_t* image = CellImage(number)) putimage(CellX(column), CellY(row), image, 0);
+}
+
+void EraseCell(uint8_t column, uint8_t row) {
   setcolor(1);
-  if (!ImageShown(CellX(column), CellY(row), blank.data()))
-    putimage(CellX(column), CellY(row), blank.data(), 0);
+  putimage(CellX(column), CellY(row), BlankImage(), 0);
 }
 
 void DrawField(bool partial) {
   // What each cell of the screen shows, as long as nothing but this function drew since: a
   // step of the falling stone then redraws only the few cells it changed. Anything else drawn
-  // or a colour set in between changes the display generation, and every cell is looked at
-  // again; the cell functions still leave the cells alone that the screen shows already.
+  // or a colour set in between changes the display generation, and every cell is drawn anew.
   static uint8_t shown[kPlayfieldSize][kPlayfieldSize];
   static uint64_t shownGeneration = ~uint64_t{0};
   static uint8_t shownWidth = 0;  // the cells' places follow the field's width
@@ -53,23 +103,45 @@ void DrawField(bool partial) {
     firstColumn = GameState.boxColumn - 1, lastColumn = GameState.boxColumn + 5;
   }
   if (!known) std::memset(shown, 0xFF, sizeof shown);  // no cell holds code 255
+  // Drawn anew, a cell's image is copied only where the screen does not show it already: the
+  // pixels come out as a copy of every cell would leave them. The panel drawn between two
+  // stones then costs the field nothing, a removed row only the cells it changed.
+  ForgetCellsDrawnOver();
+  bool erased = false;
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int column = firstColumn; column <= lastColumn; ++column) {
       const uint8_t code = liveField(column, row);
       uint8_t& seen = shown[column - 1][row - 1];
       if (seen == code) continue;
-      const auto screenColumn = static_cast<uint8_t>(column - 4);
-      const auto screenRow = static_cast<uint8_t>(row - 4);
-      if (IsSettled(code) || IsFalling(code)) {
-        DrawCell(screenColumn, screenRow, code);
-      } else if (InsideField(column, row)) {
-        EraseCell(screenColumn, screenRow);
-      }
       seen = code;
+      int number;
+      const uint8_t* image;
+      if (IsSettled(code) || IsFalling(code)) {
+        number = ImageNumber(code);
+        image = number ? CellImage(number) : nullptr;
+      } else if (InsideField(column, row)) {
+        erased = true;
+        number = 0;
+        image = BlankImage();
+      } else {
+        continue;
+      }
+      if (!image) continue;  // draws nothing: the screen keeps what it shows
+      uint8_t& picture = pictured[column - 1][row - 1];
+      if (picture == number) continue;
+      // The screen positions as the cell functions take them: the border's cells wrap far off.
+      const int x = CellX(static_cast<uint8_t>(column - 4)),
+                y = CellY(static_cast<uint8_t>(row - 4));
+      if (picture != kUnknown || !ImageShown(x, y, image)) putimage(x, y, image, 0);
+      picture = static_cast<uint8_t>(number);
     }
   }
+  // Erasing sets the drawing colour, whether or not a cell needed the copy.
+  if (erased) setcolor(1);
   shownGeneration = DisplayGeneration();
   shownWidth = GameOptions.fieldWidth;
+  // What this redraw drew is in its own record.
+  TakeDrawnArea();
 }
 
 bool MoveStone(Direction direction) {

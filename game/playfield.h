@@ -32,7 +32,6 @@ inline int CellY(int row) {
   return 10 + kCellHeight * (row - 1);
 }
 
-// Both draw only where the screen does not show the cell yet; EraseCell sets colour 1 anyway.
 void DrawCell(uint8_t column, uint8_t row, uint8_t code);
 void EraseCell(uint8_t column, uint8_t row);
 // partial: the falling stone's neighbourhood, which holds every cell one move can change;

@@ -16,13 +16,34 @@ struct KernelState {
   uint64_t tableLoads = 0;
   uint64_t generation = 0;
   int drawColour = 15;
+  // Where pixels were written since TakeDrawnArea last looked; a fresh screen counts as drawn.
+  ScreenArea drawn{0, 0, kScreenWidth - 1, kScreenHeight - 1};
 };
 KernelState kernel;
+
+// Widens the drawn area by a rectangle already cut to the screen.
+inline void MarkDrawn(int left, int top, int right, int bottom) {
+  ScreenArea& area = kernel.drawn;
+  area.left = std::min(area.left, left), area.right = std::max(area.right, right);
+  area.top = std::min(area.top, top), area.bottom = std::max(area.bottom, bottom);
+}
+
+void MarkDrawnWhole() {
+  MarkDrawn(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+}
+
+// The same for a rectangle in any coordinates; nothing when it misses the screen.
+inline void MarkDrawnClipped(int left, int top, int right, int bottom) {
+  left = std::max(left, 0), right = std::min(right, kScreenWidth - 1);
+  top = std::max(top, 0), bottom = std::min(bottom, kScreenHeight - 1);
+  if (left <= right && top <= bottom) MarkDrawn(left, top, right, bottom);
+}
 
 bool OnScreen(int x, int y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
 }
 
+// Draws without marking: the caller marks what it drew as a whole.
 void Plot(int x, int y, uint8_t colour) {
   if (OnScreen(x, y)) kernel.screen[y * kScreenWidth + x] = colour;
 }
@@ -33,12 +54,20 @@ int RowStride(int width) {
 }  // namespace
 
 void TouchDisplay() {
+  MarkDrawnWhole();
   ++kernel.generation;
 }
 
 void ClearScreenMemory() {
   std::memset(kernel.screen, 0, sizeof kernel.screen);
+  MarkDrawnWhole();
   ++kernel.generation;
+}
+
+ScreenArea TakeDrawnArea() {
+  const ScreenArea area = kernel.drawn;
+  kernel.drawn = {kScreenWidth, kScreenHeight, -1, -1};
+  return area;
 }
 
 void SetDrawColourDefault(int colour) {
@@ -58,6 +87,7 @@ int getcolor() {
 
 void putpixel(int x, int y, int colour) {
   Plot(x, y, static_cast<uint8_t>(colour));
+  MarkDrawnClipped(x, y, x, y);
   ++kernel.generation;
 }
 
@@ -66,19 +96,25 @@ unsigned getpixel(int x, int y) {
 }
 
 void DrawLineInColour(int x1, int y1, int x2, int y2, uint8_t colour) {
-  // Level and upright lines (the field's empty cells, the rows' fades) are runs of memory.
+  // Level and upright lines (the field's empty cells, the rows' fades, the panel's digits) are
+  // runs of memory.
   if (y1 == y2 || x1 == x2) {
     const int left = std::max(std::min(x1, x2), 0),
               right = std::min(std::max(x1, x2), kScreenWidth - 1);
     const int top = std::max(std::min(y1, y2), 0),
               bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
-    if (y1 == y2 && y1 >= 0 && y1 < kScreenHeight && left <= right)
-      std::memset(kernel.screen + y1 * kScreenWidth + left, colour, right - left + 1);
-    else if (x1 == x2 && x1 >= 0 && x1 < kScreenWidth)
-      for (int y = top; y <= bottom; ++y) kernel.screen[y * kScreenWidth + x1] = colour;
+    if (left <= right && top <= bottom) {
+      uint8_t* at = kernel.screen + top * kScreenWidth + left;
+      if (top == bottom)
+        std::memset(at, colour, right - left + 1);
+      else
+        for (int y = top; y <= bottom; ++y, at += kScreenWidth) *at = colour;
+      MarkDrawn(left, top, right, bottom);
+    }
     ++kernel.generation;
     return;
   }
+  MarkDrawnClipped(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int error = dx + dy;
@@ -179,6 +215,12 @@ void putimage(int left, int top, const void* buffer, int op) {
       else
         std::memcpy(to, from, span.count);
     }
+    if (span.rows) {
+      const auto first = static_cast<int>(span.to - kernel.screen);
+      MarkDrawn(first % kScreenWidth, first / kScreenWidth,
+                first % kScreenWidth + static_cast<int>(span.count) - 1,
+                first / kScreenWidth + span.rows - 1);
+    }
     ++kernel.generation;
     return;
   }
@@ -186,6 +228,7 @@ void putimage(int left, int top, const void* buffer, int op) {
   const int height = (in[2] | in[3] << 8) + 1;
   const int stride = RowStride(width);
   const uint8_t* pixels = in + 4;
+  MarkDrawnClipped(left, top, left + width - 1, top + height - 1);
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
       const int x = left + column, y = top + row;
@@ -223,7 +266,14 @@ void setrgbpalette(int index, int red, int green, int blue) {
 }
 
 void SetRegistersQuietly(const uint8_t table[768]) {
-  for (int i = 0; i < 768; ++i) kernel.registers[i] = table[i] & 63;
+  // Eight registers' components at a time: a window's blind lines send the table some
+  // seventy times.
+  for (int i = 0; i < 768; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, table + i, 8);
+    word &= 0x3F3F3F3F3F3F3F3FULL;
+    std::memcpy(kernel.registers + i, &word, 8);
+  }
   ++kernel.generation;
 }
 

@@ -305,6 +305,83 @@ INSTANTIATE_TEST_SUITE_P(Boxes, PartialRedrawTest,
                            return info.param.name;
                          });
 
+// A redraw copies only the cells the screen does not show already; whatever else drew over the
+// field since, in whatever way, must be repaired by the next redraw, and nothing more.
+struct OverdrawCase {
+  const char* name;
+  void (*paint)();
+};
+void PrintTo(const OverdrawCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OverdrawTest : public GameTest, public testing::WithParamInterface<OverdrawCase> {};
+
+TEST_P(OverdrawTest, NextRedrawRepairsWhatElseDrewOverTheField) {
+  GameOptions.fieldHeight = 12;
+  SetFieldRows({"A.C.E.G.B.", ".B.D.F.A.C", "..........", "GGGGGGGGGG"}, 9);
+  FillPattern();
+  DrawField(false);
+  ASSERT_EQ(WrongFieldPixels(), 0);
+  GetParam().paint();
+  const std::vector<uint8_t> painted = Screen();
+  DrawField(false);
+  EXPECT_EQ(WrongFieldPixels(), 0);
+  // Beside the field the painting stays.
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (ExpectedFieldPixel(x, y) < 0) ASSERT_EQ(Pixel(x, y), painted[y * kScreenWidth + x]);
+    }
+}
+
+std::vector<uint8_t> SmallImage(uint8_t colour) {
+  std::vector<uint8_t> image(imagesize(0, 0, 4, 2));
+  image[0] = 4, image[2] = 2;
+  std::fill(image.begin() + 4, image.end(), colour);
+  return image;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painters, OverdrawTest,
+    testing::Values(
+        OverdrawCase{"Pixel", [] { putpixel(180, 77, 200); }},  // inside a settled cell
+        OverdrawCase{"PixelOnAnEmptyCell", [] { putpixel(169, 25, 200); }},
+        OverdrawCase{"LevelLine", [] { setcolor(200), line(100, 80, 300, 80); }},
+        OverdrawCase{"UprightLine", [] { setcolor(200), line(171, 0, 171, 199); }},
+        OverdrawCase{"SlantedLineFromBeyondTheScreen",
+                     [] { setcolor(200), line(-50, -30, 400, 250); }},
+        OverdrawCase{"Rectangle", [] { setcolor(200), rectangle(150, 60, 230, 90); }},
+        OverdrawCase{"CopiedImage", [] { putimage(178, 75, SmallImage(200).data(), 0); }},
+        OverdrawCase{"ImageCombinedByXor", [] { putimage(178, 75, SmallImage(3).data(), 1); }},
+        OverdrawCase{"Text", [] { setcolor(200), outtextxy(165, 70, "Level"); }},
+        OverdrawCase{"ClearedScreen", [] { cleardevice(); }},
+        OverdrawCase{"WiderField", [] { GameOptions.fieldWidth = 11; }}),
+    [](const testing::TestParamInfo<OverdrawCase>& info) { return info.param.name; });
+
+// Cell images loaded anew (as the tests do) are drawn with the next whole redraw, although
+// nothing drew over the field.
+TEST_F(GameTest, RedrawAfterNewCellImagesShowsThem) {
+  SetFieldRows({"G"});
+  DrawField(false);
+  cellImages[6][4 + 9] ^= 0x40;  // pixel (1, 1) of kind 7's image
+  putpixel(0, 0, 7);             // beside the field: the next redraw takes every cell anew
+  DrawField(false);
+  EXPECT_EQ(Pixel(161, 11), ImagePixel(7, 1, 1) ^ 0x40);
+}
+
+// Erasing sets colour 1 whenever the redraw takes a cell anew, even where the screen shows the
+// blank already and nothing is copied; a redraw with nothing to take leaves the colour alone.
+TEST_F(GameTest, RedrawSetsTheErasingColourWhereItTakesEmptyCellsAnew) {
+  for (const bool drawnBetween : {true, false}) {
+    SCOPED_TRACE(drawnBetween ? "something drawn between" : "nothing drawn between");
+    DrawField(false);
+    setcolor(5);
+    if (drawnBetween) putpixel(0, 0, 7);
+    DrawField(false);
+    EXPECT_EQ(getcolor(), drawnBetween ? 1 : 5);
+  }
+}
+
 TEST_F(GameTest, ErasedCellIsSevenRowsOfColourOne) {
   FillPattern();
   EraseCell(3, 2);
