@@ -108,8 +108,10 @@ void DrawField(bool partial) {
   // stones then costs the field nothing, a removed row only the cells it changed.
   ForgetCellsDrawnOver();
   bool erased = false;
-  for (int row = firstRow; row <= lastRow; ++row) {
-    for (int column = firstColumn; column <= lastColumn; ++column) {
+  // Column by column, the way the grid is stored; the cells are apart on the screen, so the
+  // order of their copies does not matter.
+  for (int column = firstColumn; column <= lastColumn; ++column) {
+    for (int row = firstRow; row <= lastRow; ++row) {
       const uint8_t code = liveField(column, row);
       uint8_t& seen = shown[column - 1][row - 1];
       if (seen == code) continue;

@@ -95,25 +95,42 @@ unsigned getpixel(int x, int y) {
   return OnScreen(x, y) ? kernel.screen[y * kScreenWidth + x] : 0;
 }
 
-void DrawLineInColour(int x1, int y1, int x2, int y2, uint8_t colour) {
-  // Level and upright lines (the field's empty cells, the rows' fades, the panel's digits) are
-  // runs of memory.
-  if (y1 == y2 || x1 == x2) {
-    const int left = std::max(std::min(x1, x2), 0),
-              right = std::min(std::max(x1, x2), kScreenWidth - 1);
-    const int top = std::max(std::min(y1, y2), 0),
-              bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
-    if (left <= right && top <= bottom) {
-      uint8_t* at = kernel.screen + top * kScreenWidth + left;
-      if (top == bottom)
-        std::memset(at, colour, right - left + 1);
-      else
-        for (int y = top; y <= bottom; ++y, at += kScreenWidth) *at = colour;
-      MarkDrawn(left, top, right, bottom);
-    }
-    ++kernel.generation;
+namespace {
+// n pixels from `at` on: the short runs of the panel's digits in two overlapping stores.
+inline void FillRun(uint8_t* at, uint8_t colour, int n) {
+  if (n > 16) {
+    std::memset(at, colour, n);
     return;
   }
+  const uint64_t pattern = colour * 0x0101010101010101ULL;
+  if (n >= 8) {
+    std::memcpy(at, &pattern, 8), std::memcpy(at + n - 8, &pattern, 8);
+  } else if (n >= 4) {
+    std::memcpy(at, &pattern, 4), std::memcpy(at + n - 4, &pattern, 4);
+  } else {
+    at[0] = colour, at[n / 2] = colour, at[n - 1] = colour;
+  }
+}
+
+// Level and upright lines (the field's empty cells, the rows' fades, the panel's digits) are
+// runs of memory.
+inline void DrawStraightLine(int x1, int y1, int x2, int y2, uint8_t colour) {
+  const int left = std::max(std::min(x1, x2), 0),
+            right = std::min(std::max(x1, x2), kScreenWidth - 1);
+  const int top = std::max(std::min(y1, y2), 0),
+            bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
+  if (left <= right && top <= bottom) {
+    uint8_t* at = kernel.screen + top * kScreenWidth + left;
+    if (top == bottom)
+      FillRun(at, colour, right - left + 1);
+    else
+      for (int y = top; y <= bottom; ++y, at += kScreenWidth) *at = colour;
+    MarkDrawn(left, top, right, bottom);
+  }
+  ++kernel.generation;
+}
+
+void DrawSlantedLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   MarkDrawnClipped(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
@@ -127,13 +144,25 @@ void DrawLineInColour(int x1, int y1, int x2, int y2, uint8_t colour) {
   }
   ++kernel.generation;
 }
+}  // namespace
+
+void DrawLineInColour(int x1, int y1, int x2, int y2, uint8_t colour) {
+  if (y1 == y2 || x1 == x2)
+    DrawStraightLine(x1, y1, x2, y2, colour);
+  else
+    DrawSlantedLine(x1, y1, x2, y2, colour);
+}
 
 void line(int x1, int y1, int x2, int y2) {
-  // A line wholly beside the kernel.screen draws nothing; skipping it keeps huge coordinates cheap.
+  // A line wholly beside the screen draws nothing; skipping it keeps huge coordinates cheap.
   if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kScreenWidth && x2 >= kScreenWidth) ||
       (y1 >= kScreenHeight && y2 >= kScreenHeight))
     return;
-  DrawLineInColour(x1, y1, x2, y2, static_cast<uint8_t>(kernel.drawColour));
+  const auto colour = static_cast<uint8_t>(kernel.drawColour);
+  if (y1 == y2 || x1 == x2)
+    DrawStraightLine(x1, y1, x2, y2, colour);
+  else
+    DrawSlantedLine(x1, y1, x2, y2, colour);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
@@ -158,10 +187,13 @@ void getimage(int left, int top, int right, int bottom, void* buffer) {
   out[2] = static_cast<uint8_t>(height - 1), out[3] = static_cast<uint8_t>((height - 1) >> 8);
   const int stride = RowStride(width);
   uint8_t* pixels = out + 4;
+  // What lies beyond the screen reads as 0.
   std::memset(pixels, 0, static_cast<size_t>(stride) * height + 2);
-  for (int row = 0; row < height; ++row)
-    for (int column = 0; column < width; ++column)
-      pixels[row * stride + column] = static_cast<uint8_t>(getpixel(left + column, top + row));
+  const int first = std::max(left, 0), end = std::min(right + 1, kScreenWidth);
+  if (first >= end) return;
+  for (int y = std::max(top, 0); y <= std::min(bottom, kScreenHeight - 1); ++y)
+    std::memcpy(pixels + static_cast<size_t>(y - top) * stride + (first - left),
+                kernel.screen + y * kScreenWidth + first, end - first);
 }
 
 namespace {

@@ -54,6 +54,30 @@ TEST_F(GraphicsTest, GetImageWritesHeaderPaddedRowsAndPutImageCopiesBack) {
   EXPECT_EQ(Count(0), kScreenWidth * kScreenHeight - 7 * 9);
 }
 
+// Parts of the rectangle beyond the screen read as 0, in every direction and corner order.
+TEST_F(GraphicsTest, GetImageCutByTheScreenEdgesReadsZeroBeyondThem) {
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i)
+    putpixel(i % kScreenWidth, i / kScreenWidth, 1 + i % 251);
+  const int places[] = {-300, -9, -1, 0, 3, 190, 199, 200, 316, 319, 320, 500};
+  for (int a : places)
+    for (int b : places) {
+      const int left = std::min(a, b / 2), right = std::max(a, b / 2);
+      const int top = std::min(b, a / 3), bottom = std::max(b, a / 3);
+      SCOPED_TRACE(testing::Message() << left << ", " << top << " to " << right << ", " << bottom);
+      std::vector<uint8_t> image(imagesize(left, top, right, bottom), 0xEE);
+      getimage(right, bottom, left, top, image.data());
+      const int width = right - left + 1, stride = (width + 7) / 8 * 8;
+      int wrong = 0;
+      for (size_t i = 4; i < image.size(); ++i) {
+        const int row = static_cast<int>(i - 4) / stride, column = static_cast<int>(i - 4) % stride;
+        const bool inside = row <= bottom - top && column < width;
+        const unsigned want = inside ? getpixel(left + column, top + row) : 0;
+        if (image[i] != want) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(GraphicsTest, WholeScreenImageFillsTheScreen) {
   std::vector<uint8_t> image(64006);
   image[0] = 319 & 0xFF, image[1] = 319 >> 8, image[2] = 199;
@@ -152,6 +176,19 @@ TEST_F(GraphicsTest, ImageShownSeesEveryVisiblePixelOfTheCopyAndNothingElse) {
             putpixel(px, py, kept);
           }
       }
+  }
+}
+
+// Level lines of every short length are written in a few wide stores: each must cover its
+// pixels exactly, not one beside them.
+TEST_F(GraphicsTest, LevelLinesOfEveryLengthCoverExactlyTheirPixels) {
+  for (int length = 1; length <= 40; ++length) {
+    ResetGraphicsForTests();
+    setcolor(9);
+    line(100 + length - 1, 20, 100, 20);
+    for (int x = 90; x <= 150; ++x)
+      ASSERT_EQ(At(x, 20), x >= 100 && x < 100 + length ? 9 : 0) << length << " long, x " << x;
+    EXPECT_EQ(Count(9), length);
   }
 }
 
