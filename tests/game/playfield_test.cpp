@@ -1,5 +1,8 @@
 #include "game/playfield.h"
 
+#include <random>
+#include <tuple>
+
 #include "game/stones.h"
 #include "tests/game/game_fixture.h"
 
@@ -58,6 +61,130 @@ TEST_P(MoveTest, MovesWholeOrNotAtAll) {
 }
 
 const std::string E = "..........";
+
+// The move as it was first written, cell by cell through a whole scratch grid: the measure for
+// the faster one, in every state the grid can be in, damaged ones included.
+bool MoveCellByCell(Direction direction) {
+  bool ok = true;
+  Playfield scratch;
+  std::memcpy(&scratch, &blankField, sizeof scratch);
+  GameStateRecord& state = GameState;
+  const int boxColumn = state.boxColumn, boxRow = state.boxRow;
+  const uint8_t nextOrientation = state.stoneOrientation == 4 ? 1 : state.stoneOrientation + 1;
+
+  if (direction == Direction::Turn) {
+    // The box stays put: a turn that does not fit is refused, never pushed aside.
+    for (int r = 1; r <= 4; ++r) {
+      for (int c = 1; c <= 4; ++c) {
+        if (!ShapeCell(state.stoneKind, nextOrientation, r, c)) continue;
+        const int column = boxColumn - 1 + c, row = boxRow - 1 + r;
+        if (IsSettled(liveField(column, row))) {
+          ok = false;
+        } else {
+          scratch(column, row) = static_cast<uint8_t>(state.stoneKind + kFallingOffset);
+        }
+      }
+    }
+  } else {
+    const int dColumn = direction == Direction::Left ? -1 : direction == Direction::Right ? 1 : 0;
+    const int dRow = direction == Direction::Down ? 1 : 0;
+    // A stone without a single cell (a damaged shape table) cannot move: otherwise a drop
+    // would push its empty box through the floor and out of the grid.
+    bool anyCell = false;
+    for (int row = boxRow; row <= boxRow + 5; ++row) {
+      for (int column = boxColumn - 1; column <= boxColumn + 5; ++column) {
+        const uint8_t code = liveField(column, row);
+        if (!IsFalling(code)) continue;
+        anyCell = true;
+        if (IsSettled(liveField(column + dColumn, row + dRow))) {
+          ok = false;
+        } else {
+          scratch(column + dColumn, row + dRow) = code;
+        }
+      }
+    }
+    if (!anyCell) ok = false;
+  }
+
+  // The walls and the floor act only here: the border cells themselves are always empty.
+  for (int row = boxRow; row <= boxRow + 5; ++row)
+    for (int column = boxColumn - 1; column <= boxColumn + 5; ++column)
+      if (IsFalling(scratch(column, row)) && !InsideField(column, row)) ok = false;
+
+  if (!ok) return false;
+  switch (direction) {
+    case Direction::Down:
+      ++state.boxRow;
+      break;
+    case Direction::Left:
+      --state.boxColumn;
+      break;
+    case Direction::Right:
+      ++state.boxColumn;
+      break;
+    case Direction::Turn:
+      state.stoneOrientation = nextOrientation;
+      break;
+  }
+  // The window around the moved box still covers every cell the stone left.
+  for (int row = state.boxRow - 1; row <= state.boxRow + 5; ++row) {
+    for (int column = state.boxColumn - 1; column <= state.boxColumn + 5; ++column) {
+      uint8_t& cell = liveField(column, row);
+      if (IsFalling(cell)) cell = 0;
+      const uint8_t moved = scratch(column, row);
+      if (IsFalling(moved)) cell = moved;
+    }
+  }
+  return true;
+}
+
+TEST_F(GameTest, MoveEndsAsTheMoveCellByCellInAnyGrid) {
+  std::mt19937 random(16);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  for (int round = 0; round < 20000; ++round) {
+    GameOptions.stoneKinds = static_cast<uint8_t>(pick(0, 1) ? 7 : 14);
+    GameOptions.fieldWidth = static_cast<uint8_t>(pick(4, 14));
+    GameOptions.fieldHeight = static_cast<uint8_t>(pick(4, 20));
+    for (auto& shape : stoneShapes)
+      for (uint8_t& cell : shape) cell = static_cast<uint8_t>(pick(0, 2) != 0);
+    // Mostly a stone in its box over settled cells; now and then falling cells beside the box
+    // and codes of kinds not in play.
+    liveField = blankField;
+    const int boxColumn = pick(3, GameOptions.fieldWidth + 5), boxRow = pick(3, 22);
+    for (int column = 1; column <= kPlayfieldSize; ++column)
+      for (int row = 1; row <= kPlayfieldSize; ++row) {
+        const bool inBox =
+            column >= boxColumn && column < boxColumn + 4 && row >= boxRow && row < boxRow + 4;
+        const bool nearBox = column >= boxColumn - 2 && column <= boxColumn + 6 &&
+                             row >= boxRow - 1 && row <= boxRow + 6;
+        const int dice = pick(0, 99);
+        uint8_t code = 0;
+        if (InsideField(column, row) && dice < 30) code = static_cast<uint8_t>(pick(1, 14));
+        if (inBox && dice >= 60) code = static_cast<uint8_t>(kFallingOffset + pick(1, 14));
+        if (nearBox && dice == 99) code = static_cast<uint8_t>(pick(0, 1) ? 57 : 200);
+        liveField(column, row) = code;
+      }
+    GameState.boxColumn = static_cast<uint8_t>(boxColumn);
+    GameState.boxRow = static_cast<uint8_t>(boxRow);
+    GameState.stoneKind = static_cast<uint8_t>(pick(1, 14));
+    GameState.stoneOrientation = static_cast<uint8_t>(pick(1, 4));
+    const auto direction = static_cast<Direction>(pick(0, 3));
+    const Playfield field = liveField;
+    const GameStateRecord state = GameState;
+    const bool expected = MoveCellByCell(direction);
+    const Playfield expectedField = liveField;
+    const GameStateRecord expectedState = GameState;
+    liveField = field, GameState = state;
+    ASSERT_EQ(MoveStone(direction), expected) << "round " << round;
+    ASSERT_EQ(std::memcmp(&liveField, &expectedField, sizeof liveField), 0) << "round " << round;
+    ASSERT_EQ(
+        std::tuple(GameState.boxColumn, GameState.boxRow, GameState.stoneOrientation),
+        std::tuple(expectedState.boxColumn, expectedState.boxRow, expectedState.stoneOrientation))
+        << "round " << round;
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, MoveTest,
@@ -330,7 +457,9 @@ TEST_P(OverdrawTest, NextRedrawRepairsWhatElseDrewOverTheField) {
   // Beside the field the painting stays.
   for (int y = 0; y < kScreenHeight; ++y)
     for (int x = 0; x < kScreenWidth; ++x) {
-      if (ExpectedFieldPixel(x, y) < 0) ASSERT_EQ(Pixel(x, y), painted[y * kScreenWidth + x]);
+      if (ExpectedFieldPixel(x, y) < 0) {
+        ASSERT_EQ(Pixel(x, y), painted[y * kScreenWidth + x]);
+      }
     }
 }
 
