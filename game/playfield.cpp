@@ -231,10 +231,28 @@ bool MoveStone(Direction direction) {
       break;
   }
   // The window around the moved box still covers every cell the stone left, and every cell
-  // it moved to.
-  for (int column = state.boxColumn - 1; column <= state.boxColumn + 5; ++column)
-    for (int row = state.boxRow - 1; row <= state.boxRow + 5; ++row)
+  // it moved to. Its falling cells go: a shift or a drop found those it shares with the scan
+  // above (each moved to a target), and looks only at the rest of it.
+  const int left = state.boxColumn - 1, right = state.boxColumn + 5;
+  const int top = state.boxRow - 1, bottom = state.boxRow + 5;
+  const bool scanned = direction != Direction::Turn;
+  for (int column = left; column <= right; ++column) {
+    if (scanned && column >= boxColumn - 1 && column <= boxColumn + 5) {
+      if (uint8_t& cell = liveField(column, top); top < boxRow && falling(cell)) cell = 0;
+      if (uint8_t& cell = liveField(column, bottom); bottom > boxRow + 5 && falling(cell)) cell = 0;
+      continue;
+    }
+    for (int row = top; row <= bottom; ++row)
       if (uint8_t& cell = liveField(column, row); falling(cell)) cell = 0;
+  }
+  if (scanned) {
+    const int dColumn = state.boxColumn - boxColumn, dRow = state.boxRow - boxRow;
+    for (int i = 0; i < targets; ++i) {
+      const int column = target[i].column - dColumn, row = target[i].row - dRow;
+      if (column >= left && column <= right && row >= top && row <= bottom)
+        liveField(column, row) = 0;
+    }
+  }
   for (int i = 0; i < targets; ++i)
     if (falling(target[i].code)) liveField(target[i].column, target[i].row) = target[i].code;
   return true;
