@@ -73,36 +73,25 @@ bool MoveCellByCell(Direction direction) {
   const uint8_t nextOrientation = state.stoneOrientation == 4 ? 1 : state.stoneOrientation + 1;
 
   if (direction == Direction::Turn) {
-    // The box stays put: a turn that does not fit is refused, never pushed aside.
-    for (int r = 1; r <= 4; ++r) {
-      for (int c = 1; c <= 4; ++c) {
-        if (!ShapeCell(state.stoneKind, nextOrientation, r, c)) continue;
-        const int column = boxColumn - 1 + c, row = boxRow - 1 + r;
-        if (IsSettled(liveField(column, row))) {
-          ok = false;
-        } else {
-          scratch(column, row) = static_cast<uint8_t>(state.stoneKind + kFallingOffset);
-        }
-      }
+    for (int i = 0; i < 16; ++i) {
+      const int column = boxColumn + i % 4, row = boxRow + i / 4;
+      if (!ShapeCell(state.stoneKind, nextOrientation, i / 4 + 1, i % 4 + 1)) continue;
+      if (IsSettled(liveField(column, row))) ok = false;
+      if (!IsSettled(liveField(column, row)))
+        scratch(column, row) = static_cast<uint8_t>(state.stoneKind + kFallingOffset);
     }
   } else {
     const int dColumn = direction == Direction::Left ? -1 : direction == Direction::Right ? 1 : 0;
     const int dRow = direction == Direction::Down ? 1 : 0;
-    // A stone without a single cell (a damaged shape table) cannot move: otherwise a drop
-    // would push its empty box through the floor and out of the grid.
     bool anyCell = false;
-    for (int row = boxRow; row <= boxRow + 5; ++row) {
+    for (int row = boxRow; row <= boxRow + 5; ++row)
       for (int column = boxColumn - 1; column <= boxColumn + 5; ++column) {
-        const uint8_t code = liveField(column, row);
-        if (!IsFalling(code)) continue;
+        if (!IsFalling(liveField(column, row))) continue;
         anyCell = true;
-        if (IsSettled(liveField(column + dColumn, row + dRow))) {
-          ok = false;
-        } else {
-          scratch(column + dColumn, row + dRow) = code;
-        }
+        const bool blocked = IsSettled(liveField(column + dColumn, row + dRow));
+        ok = ok && !blocked;
+        if (!blocked) scratch(column + dColumn, row + dRow) = liveField(column, row);
       }
-    }
     if (!anyCell) ok = false;
   }
 
@@ -112,29 +101,14 @@ bool MoveCellByCell(Direction direction) {
       if (IsFalling(scratch(column, row)) && !InsideField(column, row)) ok = false;
 
   if (!ok) return false;
-  switch (direction) {
-    case Direction::Down:
-      ++state.boxRow;
-      break;
-    case Direction::Left:
-      --state.boxColumn;
-      break;
-    case Direction::Right:
-      ++state.boxColumn;
-      break;
-    case Direction::Turn:
-      state.stoneOrientation = nextOrientation;
-      break;
-  }
-  // The window around the moved box still covers every cell the stone left.
-  for (int row = state.boxRow - 1; row <= state.boxRow + 5; ++row) {
+  state.boxRow += direction == Direction::Down;
+  state.boxColumn += (direction == Direction::Right) - (direction == Direction::Left);
+  if (direction == Direction::Turn) state.stoneOrientation = nextOrientation;
+  for (int row = state.boxRow - 1; row <= state.boxRow + 5; ++row)
     for (int column = state.boxColumn - 1; column <= state.boxColumn + 5; ++column) {
       uint8_t& cell = liveField(column, row);
-      if (IsFalling(cell)) cell = 0;
-      const uint8_t moved = scratch(column, row);
-      if (IsFalling(moved)) cell = moved;
+      cell = IsFalling(scratch(column, row)) ? scratch(column, row) : IsFalling(cell) ? 0 : cell;
     }
-  }
   return true;
 }
 
