@@ -2,6 +2,26 @@
 
 #include <algorithm>
 
+namespace {
+// Changed columns closer than this are sent as one piece: a piece costs the window system
+// more than a few pixels do. A band of rows in more pieces than kMostPieces goes as one.
+constexpr int kJoinGap = 12;
+constexpr size_t kMostPieces = 8;
+
+// The changed columns of a band of rows, as pieces from left to right.
+void Pieces(const uint64_t* columns, int width, std::vector<ColumnPiece>& pieces) {
+  pieces.clear();
+  for (int x = 0; x < width; ++x) {
+    if (!((columns[x / 64] >> (x % 64)) & 1)) continue;
+    if (!pieces.empty() && x - pieces.back().last <= kJoinGap)
+      pieces.back().last = x;
+    else
+      pieces.push_back({x, x});
+  }
+  if (pieces.size() > kMostPieces) pieces = {{pieces.front().first, pieces.back().last}};
+}
+}  // namespace
+
 bool FramePainter::Paint(ScalerKind kind, const uint8_t* pixels, int width, int height,
                          const uint8_t rgb[768], const uint32_t lut[256], uint32_t border,
                          const ScaleTarget& target, bool whole, std::vector<PaintedRect>& painted) {
@@ -13,7 +33,6 @@ bool FramePainter::Paint(ScalerKind kind, const uint8_t* pixels, int width, int 
   }
   rows_.Compare(pixels, width, height, rgb);
   if (!rows_.any()) return false;
-  const int areaY = scaler_.AreaY();
   if (whole) {
     scaler_.DrawBorders(border, target);
     scaler_.DrawRows(pixels, lut, target, 0, scaler_.AreaHeight());
@@ -21,21 +40,26 @@ bool FramePainter::Paint(ScalerKind kind, const uint8_t* pixels, int width, int 
     return true;
   }
   const std::vector<uint8_t>& changed = rows_.changed();
+  const int words = rows_.words();
   for (int first = 0; first < height; ++first) {
     if (!changed[first]) continue;
+    band_.assign(rows_.columns(first), rows_.columns(first) + words);
     int last = first;
-    while (last + 1 < height && changed[last + 1]) ++last;
+    for (; last + 1 < height && changed[last + 1]; ++last)
+      for (int w = 0; w < words; ++w) band_[w] |= rows_.columns(last + 1)[w];
     int top, bottom;
     scaler_.TargetRows(first, last, top, bottom);
     first = last;
     if (top >= bottom) continue;
-    // A blended row shows two source rows: runs one apart meet in it.
-    if (!painted.empty() && areaY + top <= painted.back().y + painted.back().height)
-      painted.back().height = std::max(painted.back().height, areaY + bottom - painted.back().y);
-    else
-      painted.push_back({scaler_.AreaX(), areaY + top, scaler_.AreaWidth(), bottom - top});
+    Pieces(band_.data(), width, pieces_);
+    for (const ColumnPiece& piece : pieces_) {
+      int left, right;
+      scaler_.TargetColumns(piece.first, piece.last, left, right);
+      if (left >= right) continue;
+      scaler_.DrawRows(pixels, lut, target, top, bottom, left, right);
+      painted.push_back(
+          {scaler_.AreaX() + left, scaler_.AreaY() + top, right - left, bottom - top});
+    }
   }
-  for (const PaintedRect& rect : painted)
-    scaler_.DrawRows(pixels, lut, target, rect.y - areaY, rect.y + rect.height - areaY);
   return true;
 }

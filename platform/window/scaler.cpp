@@ -60,21 +60,33 @@ void Scaler::Configure(ScalerKind kind, int sourceWidth, int sourceHeight, int t
   };
   axis(sourceWidth, areaWidth, columns_);
   axis(sourceHeight, areaHeight, rows_);
-  firstRowOf_.assign(std::max(sourceHeight, 0), INT_MAX);
-  endRowOf_.assign(std::max(sourceHeight, 0), INT_MIN);
-  for (int t = 0; t < static_cast<int>(rows_.size()); ++t)
-    for (int r = rows_[t].first; r <= rows_[t].first + (rows_[t].weight ? 1 : 0); ++r) {
-      firstRowOf_[r] = std::min(firstRowOf_[r], t);
-      endRowOf_[r] = std::max(endRowOf_[r], t + 1);
-    }
+  // Which target rows and columns show each source row and column.
+  auto reach = [](const std::vector<Tap>& taps, int source, std::vector<int>& first,
+                  std::vector<int>& end) {
+    first.assign(std::max(source, 0), INT_MAX);
+    end.assign(std::max(source, 0), INT_MIN);
+    for (int t = 0; t < static_cast<int>(taps.size()); ++t)
+      for (int s = taps[t].first; s <= taps[t].first + (taps[t].weight ? 1 : 0); ++s) {
+        first[s] = std::min(first[s], t);
+        end[s] = std::max(end[s], t + 1);
+      }
+  };
+  reach(rows_, sourceHeight, firstRowOf_, endRowOf_);
+  reach(columns_, sourceWidth, firstColumnOf_, endColumnOf_);
   // The columns as runs that show one source pixel, and single blended columns between them.
   spans_.clear();
-  for (const Tap tap : columns_) {
+  spanAt_.resize(columns_.size());
+  spanStart_.clear();
+  for (size_t t = 0; t < columns_.size(); ++t) {
+    const Tap tap = columns_[t];
     if (tap.weight == 0 && !spans_.empty() && spans_.back().weight == 0 &&
-        spans_.back().first == tap.first)
+        spans_.back().first == tap.first) {
       ++spans_.back().count;
-    else
+    } else {
       spans_.push_back({tap.first, tap.weight, 1});
+      spanStart_.push_back(static_cast<int>(t));
+    }
+    spanAt_[t] = static_cast<uint32_t>(spans_.size() - 1);
   }
   for (auto& line : lines_) line.resize(columns_.size());
 }
@@ -85,59 +97,77 @@ bool Scaler::Configured(ScalerKind kind, int sourceWidth, int sourceHeight, int 
          targetWidth == targetWidth_ && targetHeight == targetHeight_;
 }
 
-void Scaler::TargetRows(int first, int last, int& top, int& bottom) const {
-  top = INT_MAX, bottom = INT_MIN;
-  for (int r = std::max(first, 0); r <= last && r < sourceHeight_; ++r) {
-    top = std::min(top, firstRowOf_[r]);
-    bottom = std::max(bottom, endRowOf_[r]);
+namespace {
+// The target range [from, to) that source pixels first to last reach; empty when none.
+void Reach(const std::vector<int>& firstOf, const std::vector<int>& endOf, int first, int last,
+           int& from, int& to) {
+  from = INT_MAX, to = INT_MIN;
+  for (int s = std::max(first, 0); s <= last && s < static_cast<int>(firstOf.size()); ++s) {
+    from = std::min(from, firstOf[s]);
+    to = std::max(to, endOf[s]);
   }
-  if (top >= bottom) top = bottom = 0;
+  if (from >= to) from = to = 0;
+}
+}  // namespace
+
+void Scaler::TargetRows(int first, int last, int& top, int& bottom) const {
+  Reach(firstRowOf_, endRowOf_, first, last, top, bottom);
+}
+
+void Scaler::TargetColumns(int first, int last, int& left, int& right) const {
+  Reach(firstColumnOf_, endColumnOf_, first, last, left, right);
 }
 
 const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256], int sourceRow,
-                                   int slot, uint32_t* into) {
+                                   int slot, uint32_t* into, int left, int right) {
   if (lineRow_[slot] == sourceRow) {
-    if (into) std::memcpy(into, line_[slot], sizeof(uint32_t) * columns_.size());
-    return into ? into : line_[slot];
+    if (!into) return line_[slot];
+    std::memcpy(into + left, line_[slot] + left, sizeof(uint32_t) * (right - left));
+    return into;
   }
   uint32_t* line = into ? into : lines_[slot].data();
   lineRow_[slot] = sourceRow;
   line_[slot] = line;
   const uint8_t* in = source + static_cast<size_t>(sourceRow) * sourceWidth_;
-  uint32_t* out = line;
-  for (const Span& span : spans_) {
+  uint32_t* out = line + left;
+  for (size_t i = spanAt_[left]; out < line + right; ++i) {
+    const Span& span = spans_[i];
     if (span.weight) {
       *out++ = Blend(lut[in[span.first]], lut[in[span.first + 1]], span.weight);
       continue;
     }
     const uint32_t colour = lut[in[span.first]];
-    for (int i = 0; i < span.count; ++i) out[i] = colour;
-    out += span.count;
+    uint32_t* const end = line + std::min(right, spanStart_[i] + span.count);
+    while (out < end) *out++ = colour;
   }
   return line;
 }
 
 void Scaler::DrawRows(const uint8_t* source, const uint32_t lut[256], const ScaleTarget& target,
-                      int top, int bottom) {
-  lineRow_[0] = lineRow_[1] = -1;  // another picture, or other colours, than last time
-  const size_t width = columns_.size();
+                      int top, int bottom, int left, int right) {
+  lineRow_[0] = lineRow_[1] = -1;  // another picture, other colours or columns than last time
   top = std::max(top, 0);
   bottom = std::min(bottom, AreaHeight());
+  left = std::max(left, 0);
+  right = std::min(right, AreaWidth());
+  if (left >= right) return;
+  const size_t width = right - left;
   for (int y = top; y < bottom; ++y) {
-    uint32_t* out = target.pixels + static_cast<size_t>(areaY_ + y) * target.pitch + areaX_;
+    uint32_t* line = target.pixels + static_cast<size_t>(areaY_ + y) * target.pitch + areaX_;
     const Tap tap = rows_[y];
     if (tap.weight == 0) {
       // Most rows show the same source row as the one above: a copy. Otherwise the row is
       // scaled straight into the target, where a blended row below finds it.
       if (y > top && rows_[y - 1].weight == 0 && rows_[y - 1].first == tap.first)
-        std::memcpy(out, out - target.pitch, sizeof(uint32_t) * width);
+        std::memcpy(line + left, line + left - target.pitch, sizeof(uint32_t) * width);
       else
-        ScaledLine(source, lut, tap.first, tap.first & 1, out);
+        ScaledLine(source, lut, tap.first, tap.first & 1, line, left, right);
       continue;
     }
-    const uint32_t* upper = ScaledLine(source, lut, tap.first, tap.first & 1, nullptr);
-    const uint32_t* lower = ScaledLine(source, lut, tap.first + 1, (tap.first + 1) & 1, nullptr);
-    for (size_t x = 0; x < width; ++x) out[x] = Blend(upper[x], lower[x], tap.weight);
+    const uint32_t* upper = ScaledLine(source, lut, tap.first, tap.first & 1, nullptr, left, right);
+    const uint32_t* lower =
+        ScaledLine(source, lut, tap.first + 1, (tap.first + 1) & 1, nullptr, left, right);
+    for (int x = left; x < right; ++x) line[x] = Blend(upper[x], lower[x], tap.weight);
   }
 }
 

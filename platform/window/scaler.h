@@ -1,5 +1,6 @@
 // Palette lookup and scaling of an indexed picture into a 32-bit surface; no SDL here.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -34,12 +35,14 @@ class Scaler {
   int AreaY() const { return areaY_; }
   int AreaWidth() const { return columns_.size(); }
   int AreaHeight() const { return rows_.size(); }
-  // The target rows [top, bottom) whose pixels come from source rows first to last.
+  // The target rows [top, bottom) whose pixels come from source rows first to last, and the
+  // same for columns, all counted from the area's corner.
   void TargetRows(int first, int last, int& top, int& bottom) const;
-  // Draws target rows [top, bottom) of the area (the rows' area part only) through lut (256
+  void TargetColumns(int first, int last, int& left, int& right) const;
+  // Draws target rows [top, bottom), columns [left, right) of the area through lut (256
   // surface colours, 8 bits a component in any order).
   void DrawRows(const uint8_t* source, const uint32_t lut[256], const ScaleTarget& target, int top,
-                int bottom);
+                int bottom, int left = 0, int right = INT_MAX);
   // Fills everything outside the area.
   void DrawBorders(uint32_t border, const ScaleTarget& target) const;
 
@@ -48,10 +51,11 @@ class Scaler {
     uint16_t first;   // the source pixel shown
     uint16_t weight;  // out of 256, of the next source pixel blended in (0: none)
   };
-  // Source row scaled across, into `into` or else a buffer of the slot; the last one of each
-  // slot is kept for the blended rows that follow.
+  // Columns [left, right) of a source row scaled across, into `into` (at column left) or else a
+  // buffer of the slot; the last one of each slot is kept for the blended rows that follow.
+  // Returns the line's column 0.
   const uint32_t* ScaledLine(const uint8_t* source, const uint32_t lut[256], int sourceRow,
-                             int slot, uint32_t* into);
+                             int slot, uint32_t* into, int left, int right);
 
   ScalerKind kind_ = ScalerKind::kSharp;
   int sourceWidth_ = 0, sourceHeight_ = 0, targetWidth_ = 0, targetHeight_ = 0;
@@ -63,7 +67,10 @@ class Scaler {
   std::vector<Tap> columns_, rows_;
   std::vector<Span> spans_;
   std::vector<int> firstRowOf_, endRowOf_;  // per source row, the target rows it reaches
-  std::vector<uint32_t> lines_[2];          // two source rows scaled across, for blending
+  std::vector<int> firstColumnOf_, endColumnOf_;
+  std::vector<uint32_t> spanAt_;    // per target column, its span
+  std::vector<int> spanStart_;      // per span, its first target column
+  std::vector<uint32_t> lines_[2];  // two source rows scaled across, for blending
   const uint32_t* line_[2] = {nullptr, nullptr};
   int lineRow_[2] = {-1, -1};
 };

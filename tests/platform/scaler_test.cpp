@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -91,8 +92,8 @@ TEST(ScalerTest, WholePicturesMatchTheirReferences) {
 }
 
 // The window draws only what changed; after every change the surface must hold what drawing
-// the whole picture gives, and a change must cost only the rows that show it.
-TEST(FramePainterTest, ChangedRowsAloneGiveTheWholePicture) {
+// the whole picture gives, and a change must cost only the pixels that show it.
+TEST(FramePainterTest, ChangedPixelsAloneGiveTheWholePicture) {
   struct Case {
     ScalerKind kind;
     int width, height;
@@ -108,6 +109,7 @@ TEST(FramePainterTest, ChangedRowsAloneGiveTheWholePicture) {
     const ScaleTarget target{surface.data(), c.width, c.height, c.width};
     FramePainter painter;
     std::vector<PaintedRect> painted;
+    // The area painted, in target pixels.
     auto paint = [&](bool whole) {
       uint32_t lut[256];
       for (int i = 0; i < 256; ++i)
@@ -118,29 +120,49 @@ TEST(FramePainterTest, ChangedRowsAloneGiveTheWholePicture) {
       ScaleIndexed(c.kind, pixels.data(), 320, 200, lut, 0,
                    {expected.data(), c.width, c.height, c.width});
       EXPECT_EQ(surface, expected);
-      int rows = 0;
-      for (const PaintedRect& rect : painted) rows += rect.height;
-      return drawn ? rows : 0;
+      int area = 0;
+      for (const PaintedRect& rect : painted) area += rect.width * rect.height;
+      return drawn ? area : 0;
     };
-    EXPECT_EQ(paint(false), c.height) << "the first picture is drawn whole";
+    EXPECT_EQ(paint(false), c.width * c.height) << "the first picture is drawn whole";
     EXPECT_EQ(paint(false), 0) << "nothing changed";
-    // A pixel in each of two rows one apart (they meet in a blended row), one at the bottom.
+    // The most target pixels one source pixel reaches, blends included: a few more than the
+    // scale.
+    int cellWidth = 0, cellHeight = 0, from, to;
+    for (int x = 0; x < 320; ++x) {
+      painter.scaler().TargetColumns(x, x, from, to);
+      cellWidth = std::max(cellWidth, to - from);
+    }
+    for (int y = 0; y < 200; ++y) {
+      painter.scaler().TargetRows(y, y, from, to);
+      cellHeight = std::max(cellHeight, to - from);
+    }
+    EXPECT_LE(cellWidth, painter.scaler().AreaWidth() / 320 + 3);
+    EXPECT_LE(cellHeight, painter.scaler().AreaHeight() / 200 + 3);
+    const int cell = cellWidth * cellHeight;
+    // A pixel in each of two rows one apart (they meet in a blended row), one in the corner.
     pixels[50 * 320 + 10] = 9, pixels[52 * 320 + 300] = 10, pixels[199 * 320 + 319] = 11;
-    const int rowHeight = (painter.scaler().AreaHeight() + 199) / 200 + 1;
-    EXPECT_LE(paint(false), 5 * rowHeight);
+    EXPECT_LE(paint(false), 3 * cell);
     // A register that only row 120 uses, and one that no pixel uses.
     std::memset(&pixels[120 * 320], 12, 320);
     paint(false);
     rgb[3 * 12] ^= 0x55, rgb[3 * 200 + 1] ^= 0x55;
-    EXPECT_LE(paint(false), rowHeight) << "only the row that shows the register";
+    EXPECT_LE(paint(false), 320 * cell) << "only the row that shows the register";
     rgb[3 * 200 + 2] ^= 0x55;
     EXPECT_EQ(paint(false), 0) << "a register nobody shows";
+    // A register shown by two short words of a row far apart: two pieces of that row.
+    std::memset(&pixels[160 * 320 + 20], 14, 11);
+    std::memset(&pixels[160 * 320 + 250], 14, 11);
+    paint(false);
+    rgb[3 * 14 + 1] ^= 0x55;
+    EXPECT_LE(paint(false), 2 * 11 * cell);
+    EXPECT_EQ(painted.size(), 2u);
     // A block across many rows, then the whole background's colour.
     for (int y = 30; y < 140; ++y) std::memset(&pixels[y * 320 + 40], 13, 100);
-    paint(false);
+    EXPECT_LE(paint(false), 110 * 100 * cell);
     rgb[0] ^= 0x33;
     paint(false);
-    EXPECT_EQ(paint(true), c.height) << "asked for whole";
+    EXPECT_EQ(paint(true), c.width * c.height) << "asked for whole";
   }
 }
 }  // namespace
