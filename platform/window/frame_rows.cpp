@@ -2,10 +2,38 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
-bool Contains(const std::array<uint64_t, 4>& set, uint8_t colour) {
-  return (set[colour / 64] >> (colour % 64)) & 1;
+// Sets the bit of every column whose pixel changed or shows a colour from lowest to highest.
+// The colours changed in a frame are mostly a few neighbours (a fade, a pulse): a colour in
+// between that did not change costs a few pixels drawn again, far less than a test for each.
+void MarkColumns(const uint8_t* row, const uint8_t* kept, int width, int lowest, int highest,
+                 uint64_t* columns) {
+  const bool any = highest >= lowest;
+  const auto low = static_cast<uint8_t>(any ? lowest : 0);
+  const auto span = static_cast<uint8_t>(any ? highest - lowest : 0);
+  auto marked = [&](int x) -> uint64_t {
+    return row[x] != kept[x] || (any && static_cast<uint8_t>(row[x] - low) <= span);
+  };
+  std::fill(columns, columns + (width + 63) / 64, 0);
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
+  const __m128i spans = _mm_set1_epi8(static_cast<char>(span));
+  for (; x + 16 <= width; x += 16) {
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + x));
+    const __m128i shifted = _mm_sub_epi8(now, lows);
+    const int changed = ~_mm_movemask_epi8(_mm_cmpeq_epi8(now, before)) & 0xFFFF;
+    const int shown =
+        any ? _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(shifted, spans), shifted)) : 0;
+    columns[x / 64] |= static_cast<uint64_t>(changed | shown) << (x % 64);
+  }
+#endif
+  for (; x < width; ++x) columns[x / 64] |= marked(x) << (x % 64);
 }
 }  // namespace
 
@@ -20,9 +48,12 @@ void FrameRows::Compare(const uint8_t* pixels, int width, int height, const uint
     columns_.assign(static_cast<size_t>(height) * words_, 0);
   }
   ColourSet recoloured{};
-  for (int i = 0; i < 256; ++i)
-    if (std::memcmp(rgb + 3 * i, rgb_ + 3 * i, 3) != 0)
-      recoloured[i / 64] |= uint64_t{1} << (i % 64);
+  int lowest = 256, highest = -1;  // the recoloured registers lie in between
+  for (int i = 0; i < 256; ++i) {
+    if (std::memcmp(rgb + 3 * i, rgb_ + 3 * i, 3) == 0) continue;
+    recoloured[i / 64] |= uint64_t{1} << (i % 64);
+    lowest = std::min(lowest, i), highest = i;
+  }
   std::memcpy(rgb_, rgb, sizeof rgb_);
   any_ = whole;
   for (int y = 0; y < height; ++y) {
@@ -36,14 +67,12 @@ void FrameRows::Compare(const uint8_t* pixels, int width, int height, const uint
     changed_[y] = drawn || recolouredHere;
     if (!changed_[y]) continue;
     any_ = true;
-    std::fill(columns, columns + words_, whole ? ~uint64_t{0} : 0);
     if (whole) {
+      std::fill(columns, columns + words_, ~uint64_t{0});
       for (int x = 0; x < width; ++x) uses[row[x] / 64] |= uint64_t{1} << (row[x] % 64);
       continue;
     }
-    for (int x = 0; x < width; ++x)
-      if (row[x] != kept[x] || Contains(recoloured, row[x]))
-        columns[x / 64] |= uint64_t{1} << (x % 64);
+    MarkColumns(row, kept, width, lowest, highest, columns);
     if (drawn) {
       std::memcpy(kept, row, width);
       uses = {};

@@ -73,20 +73,19 @@ void Scaler::Configure(ScalerKind kind, int sourceWidth, int sourceHeight, int t
   };
   reach(rows_, sourceHeight, firstRowOf_, endRowOf_);
   reach(columns_, sourceWidth, firstColumnOf_, endColumnOf_);
-  // The columns as runs that show one source pixel, and single blended columns between them.
-  spans_.clear();
-  spanAt_.resize(columns_.size());
-  spanStart_.clear();
+  // Every column shows its source pixel; the few blended ones are drawn over that after.
+  columnSource_.resize(columns_.size());
+  blendedColumns_.clear();
   for (size_t t = 0; t < columns_.size(); ++t) {
-    const Tap tap = columns_[t];
-    if (tap.weight == 0 && !spans_.empty() && spans_.back().weight == 0 &&
-        spans_.back().first == tap.first) {
-      ++spans_.back().count;
-    } else {
-      spans_.push_back({tap.first, tap.weight, 1});
-      spanStart_.push_back(static_cast<int>(t));
-    }
-    spanAt_[t] = static_cast<uint32_t>(spans_.size() - 1);
+    columnSource_[t] = columns_[t].first;
+    if (columns_[t].weight) blendedColumns_.push_back({static_cast<int>(t), columns_[t]});
+  }
+  sourceColours_.resize(std::max(sourceWidth, 0) + 1);
+  wholeFactor_ = 0;
+  if (blendedColumns_.empty() && sourceWidth > 0 && AreaWidth() % sourceWidth == 0) {
+    wholeFactor_ = AreaWidth() / sourceWidth;
+    for (int t = 0; t < AreaWidth(); ++t)
+      if (columnSource_[t] != t / wholeFactor_) wholeFactor_ = 0;
   }
   for (auto& line : lines_) line.resize(columns_.size());
 }
@@ -118,6 +117,21 @@ void Scaler::TargetColumns(int first, int last, int& left, int& right) const {
   Reach(firstColumnOf_, endColumnOf_, first, last, left, right);
 }
 
+namespace {
+// Columns [left, right) of a row shown exactly Factor times as wide.
+template <int Factor>
+void WholeFactorLine(const uint8_t* in, const uint32_t lut[256], uint32_t* line, int left,
+                     int right) {
+  int t = left;
+  for (; t < right && t % Factor; ++t) line[t] = lut[in[t / Factor]];
+  for (; t + Factor <= right; t += Factor) {
+    const uint32_t colour = lut[in[t / Factor]];
+    for (int i = 0; i < Factor; ++i) line[t + i] = colour;
+  }
+  for (; t < right; ++t) line[t] = lut[in[t / Factor]];
+}
+}  // namespace
+
 const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256], int sourceRow,
                                    int slot, uint32_t* into, int left, int right) {
   if (lineRow_[slot] == sourceRow) {
@@ -129,19 +143,47 @@ const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256
   lineRow_[slot] = sourceRow;
   line_[slot] = line;
   const uint8_t* in = source + static_cast<size_t>(sourceRow) * sourceWidth_;
-  uint32_t* out = line + left;
-  for (size_t i = spanAt_[left]; out < line + right; ++i) {
-    const Span& span = spans_[i];
-    if (span.weight) {
-      *out++ = Blend(lut[in[span.first]], lut[in[span.first + 1]], span.weight);
-      continue;
-    }
-    const uint32_t colour = lut[in[span.first]];
-    uint32_t* const end = line + std::min(right, spanStart_[i] + span.count);
-    while (out < end) *out++ = colour;
+  switch (wholeFactor_) {
+    case 2:
+      WholeFactorLine<2>(in, lut, line, left, right);
+      return line;
+    case 3:
+      WholeFactorLine<3>(in, lut, line, left, right);
+      return line;
+    case 4:
+      WholeFactorLine<4>(in, lut, line, left, right);
+      return line;
+    default:
+      break;
   }
+  // The source pixels the columns need, through the colours once each.
+  const int first = columnSource_[left];
+  const int end = std::min<int>(columnSource_[right - 1] + 2, sourceWidth_);
+  uint32_t* colours = sourceColours_.data();
+  for (int x = first; x < end; ++x) colours[x] = lut[in[x]];
+  const uint16_t* from = columnSource_.data();
+  for (int t = left; t < right; ++t) line[t] = colours[from[t]];
+  auto blended = std::lower_bound(
+      blendedColumns_.begin(), blendedColumns_.end(), left,
+      [](const BlendedColumn& column, int value) { return column.column < value; });
+  for (; blended != blendedColumns_.end() && blended->column < right; ++blended)
+    line[blended->column] =
+        Blend(colours[blended->tap.first], colours[blended->tap.first + 1], blended->tap.weight);
   return line;
 }
+
+namespace {
+// A row between two, byte by byte as Blend does, in a form that vectorises.
+void BlendRow(const uint32_t* __restrict upper, const uint32_t* __restrict lower,
+              uint32_t* __restrict out, size_t count, uint32_t weight) {
+  const auto* a = reinterpret_cast<const uint8_t*>(upper);
+  const auto* b = reinterpret_cast<const uint8_t*>(lower);
+  auto* o = reinterpret_cast<uint8_t*>(out);
+  const uint16_t keep = static_cast<uint16_t>(256 - weight), take = static_cast<uint16_t>(weight);
+  for (size_t i = 0; i < 4 * count; ++i)
+    o[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * keep + b[i] * take) >> 8);
+}
+}  // namespace
 
 void Scaler::DrawRows(const uint8_t* source, const uint32_t lut[256], const ScaleTarget& target,
                       int top, int bottom, int left, int right) {
@@ -167,7 +209,7 @@ void Scaler::DrawRows(const uint8_t* source, const uint32_t lut[256], const Scal
     const uint32_t* upper = ScaledLine(source, lut, tap.first, tap.first & 1, nullptr, left, right);
     const uint32_t* lower =
         ScaledLine(source, lut, tap.first + 1, (tap.first + 1) & 1, nullptr, left, right);
-    for (int x = left; x < right; ++x) line[x] = Blend(upper[x], lower[x], tap.weight);
+    BlendRow(upper + left, lower + left, line + left, width, tap.weight);
   }
 }
 

@@ -60,12 +60,15 @@ class Scaler {
   ScalerKind kind_ = ScalerKind::kSharp;
   int sourceWidth_ = 0, sourceHeight_ = 0, targetWidth_ = 0, targetHeight_ = 0;
   int areaX_ = 0, areaY_ = 0;
-  struct Span {
-    uint16_t first, weight;
-    int count;  // target columns; a blended span is one column
+  struct BlendedColumn {
+    int column;
+    Tap tap;
   };
   std::vector<Tap> columns_, rows_;
-  std::vector<Span> spans_;
+  std::vector<uint16_t> columnSource_;         // per target column, its (first) source pixel
+  std::vector<BlendedColumn> blendedColumns_;  // left to right
+  std::vector<uint32_t> sourceColours_;        // one source row through the colours
+  int wholeFactor_ = 0;  // every column shows column / wholeFactor_ of the source; 0: not so
   std::vector<int> firstRowOf_, endRowOf_;  // per source row, the target rows it reaches
   std::vector<int> firstColumnOf_, endColumnOf_;
   std::vector<uint32_t> spanAt_;    // per target column, its span
