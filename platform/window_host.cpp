@@ -37,11 +37,14 @@ constexpr uint64_t kServiceEvery = 1000;  // program microseconds between two se
 // Sleep once the program is a display frame ahead: it then sleeps about 60 times a second,
 // each wake-up costing the window system's calls, and a frame's changes are shown together.
 constexpr int64_t kSleepWhenAhead = 16000;
-constexpr int64_t kMaxBehind = 100000;     // further behind real time is forgiven
-constexpr int64_t kLongestNap = 20000;     // wake at least this often while sleeping
-constexpr int64_t kPumpEvery = 5000;       // real microseconds between two event pumps
-constexpr uint64_t kRepeatDelay = 500000;  // the BIOS typematic: 500 ms, then
-constexpr uint64_t kRepeatEvery = 92000;   // about 10.9 keys a second
+constexpr int64_t kMaxBehind = 100000;  // further behind real time is forgiven
+constexpr int64_t kLongestNap = 20000;  // wake at least this often while sleeping
+constexpr int64_t kPumpEvery = 5000;    // real microseconds between two event pumps
+// A sleep that brought no events leaves them unasked; the window system's own business (a new
+// controller) is still seen this often.
+constexpr int64_t kQuietPumpEvery = 100000;
+constexpr uint64_t kRepeatDelay = 500000;     // the BIOS typematic: 500 ms, then
+constexpr uint64_t kRepeatEvery = 92000;      // about 10.9 keys a second
 // The VGA blinks the cursor every 8 and blinking characters every 16 frames of 70 Hz.
 constexpr uint64_t kCursorPhase = 8 * 1000000 / 70;
 constexpr uint64_t kBlinkPhase = 16 * 1000000 / 70;
@@ -65,6 +68,8 @@ int64_t bias = 0;  // the real time at which program time 0 lies, in microsecond
 int64_t frameMicros = 16667;
 int64_t lastPresent = -1000000;
 int64_t lastPump = -1000000;
+// The last moment the events were known: a pump, or a sleep that ended with none come.
+int64_t lastLook = -1000000;
 bool inService = false;
 bool redrawWanted = true;
 std::deque<PendingKey> pending;
@@ -242,7 +247,7 @@ void Pause(uint64_t now) {
 }
 
 void Pump(uint64_t now) {
-  lastPump = RealMicros();
+  lastPump = lastLook = RealMicros();
   WindowEvent event;
   while (WindowPollEvent(event)) {
     switch (event.kind) {
@@ -289,7 +294,7 @@ bool DeliverDue(uint64_t now) {
   // A repeat only for a moment at which the key was seen still held: the program may run far
   // ahead of real time (a long delay), and the key's release may still be on its way.
   while (held.active && !held.awaitingText && held.nextAt <= now &&
-         bias + static_cast<int64_t>(held.nextAt) <= lastPump) {
+         bias + static_cast<int64_t>(held.nextAt) <= lastLook) {
     Deliver(held.nextAt, held.key);
     held.nextAt += kRepeatEvery;
     delivered = true;
@@ -367,7 +372,7 @@ uint64_t WindowHostService(uint64_t now) {
   if (inService) return now + kServiceEvery;
   inService = true;
   // Asking the window system for events costs system calls: not more often than needed.
-  if (RealMicros() - lastPump >= kPumpEvery) Pump(now);
+  if (RealMicros() - lastLook >= kPumpEvery) Pump(now);
   // A key just delivered is answered before any sleep: the game reads it, moves and draws,
   // and the next service shows the frame. A key pressed during a sleep ends the sleep, so a
   // key reaches the screen within a millisecond or two of program time.
@@ -387,8 +392,11 @@ uint64_t WindowHostService(uint64_t now) {
       // A changed screen waits only for its frame, not for the whole sleep.
       if (NeedsFrame(now))
         nap = std::clamp<int64_t>(lastPresent + frameMicros - RealMicros(), 0, nap);
-      WindowWaitEvent(static_cast<int>((nap + 999) / 1000));
-      Pump(now);
+      if (WindowWaitEvent(static_cast<int>((nap + 999) / 1000)) ||
+          RealMicros() - lastPump >= kQuietPumpEvery)
+        Pump(now);
+      else
+        lastLook = RealMicros();
       PresentIfDue(now);
       ahead = bias + static_cast<int64_t>(now) - RealMicros();
     }

@@ -79,8 +79,9 @@ bool WindowPollEvent(WindowEvent& event) {
   return true;
 }
 
-void WindowWaitEvent(int milliseconds) {
+bool WindowWaitEvent(int milliseconds) {
   if (milliseconds > 0 && CanvasMaySleep()) CanvasSleep(milliseconds);
+  return true;
 }
 
 // The canvas keeps the program's own size; the page scales it to 4:3 with crisp pixels. Only

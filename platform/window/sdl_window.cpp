@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 #include <vector>
 
@@ -20,6 +21,7 @@ extern const int kWindowIconSize __attribute__((weak));
 namespace {
 SDL_Window* window = nullptr;
 bool fullscreen = false;
+Display* xDisplay = nullptr;        // the X connection, when the window is on X
 SDL_Rect windowed{0, 0, 640, 480};  // the window's place and size out of full screen
 ScalerKind scalerKind = ScalerKind::kSharp;
 
@@ -162,7 +164,13 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
     SDL_Quit();
     return false;
   }
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetIOErrorHandler(OnDisplayLost);
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    XSetIOErrorHandler(OnDisplayLost);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+      xDisplay = info.info.x11.display;
+  }
   SDL_SetWindowMinimumSize(window, 320, 240);
   SetIcon();
   fullscreen = settings.fullscreen;
@@ -260,8 +268,20 @@ bool WindowPollEvent(WindowEvent& event) {
   return false;
 }
 
-void WindowWaitEvent(int milliseconds) {
-  if (milliseconds > 0) SDL_WaitEventTimeout(nullptr, milliseconds);
+bool WindowWaitEvent(int milliseconds) {
+  if (milliseconds <= 0) return true;
+  // SDL's own wait asks the window system for events two times over before it sleeps and
+  // looks for new controllers as well, a dozen system calls a wake-up. On X, with no
+  // controller to watch, a sleep is one poll of the connection; the events are fetched after
+  // it only when it brought any.
+  if (!xDisplay || SDL_NumJoysticks() > 0) {
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+    return true;
+  }
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  if (XEventsQueued(xDisplay, QueuedAfterFlush) > 0) return true;
+  pollfd connection{ConnectionNumber(xDisplay), POLLIN, 0};
+  return poll(&connection, 1, milliseconds) != 0;
 }
 
 namespace {
