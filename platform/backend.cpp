@@ -19,7 +19,7 @@
 
 namespace {
 constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
-constexpr uint64_t kWindowWaitStep = 10'000;  // a key wait in the window looks every 10 ms
+constexpr uint64_t kWindowWaitStep = 1'000;  // a key wait that cannot sleep steps 1 ms
 
 VideoMode videoMode = VideoMode::kHeadless;
 bool windowOpen = false;
@@ -95,10 +95,10 @@ void BackendWaitForKey() {
     EmergencyExit();
   }
   if (windowOpen) {
-    // Real keys come with real time: step the clock and let the host sleep it out.
-    uint64_t step = kWindowWaitStep;
-    if (nextDue > now && nextDue - now < step) step = nextDue - now;
-    AdvanceMicros(step);
+    // Real keys come with real time: the host sleeps until one comes, and the clock follows.
+    uint64_t reached = WindowHostWaitForKey(now, ScriptDue());
+    if (reached <= now) reached = now + kWindowWaitStep;
+    AdvanceMicros(reached - now);
     return;
   }
   HeadlessWaitForKey(now, ScriptDue(), scriptEnd);

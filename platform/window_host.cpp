@@ -43,6 +43,7 @@ constexpr int64_t kPumpEvery = 5000;    // real microseconds between two event p
 // A sleep that brought no events leaves them unasked; the window system's own business (a new
 // controller) is still seen this often.
 constexpr int64_t kQuietPumpEvery = 100000;
+constexpr uint64_t kLongestKeyWait = 250000;  // a key wait looks up at least this often
 constexpr uint64_t kRepeatDelay = 500000;     // the BIOS typematic: 500 ms, then
 constexpr uint64_t kRepeatEvery = 92000;      // about 10.9 keys a second
 // The VGA blinks the cursor every 8 and blinking characters every 16 frames of 70 Hz.
@@ -412,6 +413,37 @@ uint64_t WindowHostService(uint64_t now) {
   if (held.active && !held.awaitingText && held.nextAt < next)
     next = held.nextAt > now ? held.nextAt : now + kServiceEvery;
   return next;
+}
+
+uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until) {
+  if (inService) return now + kServiceEvery;
+  inService = true;
+  uint64_t limit = std::min(until, now + kLongestKeyWait);
+  if (held.active && !held.awaitingText) limit = std::min(limit, std::max(held.nextAt, now));
+  // The text page's cursor and blinking characters change on their own at these moments.
+  if (!ShowingGraphics()) limit = std::min(limit, (now / kCursorPhase + 1) * kCursorPhase);
+  uint64_t reached = now;
+  while (pending.empty() && !ExitRequested()) {
+    const int64_t real = RealMicros();
+    reached = std::max<uint64_t>(now, static_cast<uint64_t>(std::max<int64_t>(real - bias, 0)));
+    if (reached >= limit) {
+      reached = limit;
+      break;
+    }
+    PresentIfDue(reached);
+    int64_t nap = bias + static_cast<int64_t>(limit) - RealMicros();
+    if (NeedsFrame(reached))
+      nap = std::clamp<int64_t>(lastPresent + frameMicros - RealMicros(), 0, nap);
+    if (WindowWaitEvent(static_cast<int>((nap + 999) / 1000)) ||
+        RealMicros() - lastPump >= kQuietPumpEvery)
+      Pump(std::max<uint64_t>(now,
+                              static_cast<uint64_t>(std::max<int64_t>(RealMicros() - bias, 0))));
+    else
+      lastLook = RealMicros();
+  }
+  inService = false;
+  if (!pending.empty()) return std::max(pending.front().at, now);
+  return reached;
 }
 
 void WindowHostShowEnd(uint64_t now) {
