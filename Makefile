@@ -14,7 +14,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 # CMake's own makefiles need not tell every folder they enter and leave.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build setup setup-test setup-web play test check bench clean install uninstall deb \
+.PHONY: all build setup setup-test setup-bench setup-web play test check bench clean install uninstall deb \
   web web-play
 
 all: build
@@ -24,6 +24,9 @@ setup:
 
 setup-test:
 	@bash tools/setup-debian.sh test
+
+setup-bench:
+	@bash tools/setup-debian.sh bench
 
 setup-web:
 	@bash tools/setup-debian.sh web
@@ -53,7 +56,7 @@ test: setup-test build web
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: setup-test build web
+bench: setup-bench build web
 	WEB_SITE=$(abspath $(WEB_BUILD))/site bash bench/bench.sh $(BUILD)
 
 install: build

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Prints the speed and size figures of VELUNOR in one table, each beside its goal.
 #   bench/bench.sh [build folder]       (default: build; `make bench` runs it)
-# Takes about two minutes. The window runs go on in the background, each on a virtual display
-# (Xvfb) of its own, while the headless figures are taken: every scene in a window at
+# Takes about two minutes. The headless figures come first; then the window runs go on in the
+# background, each on a virtual display (Xvfb) of its own: every scene in a window at
 # 640 x 480 (the default size on a 1024 x 768 desktop), at 1280 x 960 and in full screen on a
 # 1920 x 1080 display (with the sharp and with the nearest scaler), and in full screen on a
 # 3840 x 2160 display for the memory.
@@ -76,10 +76,28 @@ start_display() {  # name screen -> DISPLAY_OUT=":N", SERVER_PID; false when it 
   wait_file "$WORK/$1.display" 10 && DISPLAY_OUT=":$(head -n1 "$WORK/$1.display")"
 }
 
+# perf counts CPU time to the microsecond; the kernel's tick counts, the fallback, only to
+# 1/100 s, too coarse for a program that sleeps through a menu.
+PERF_STAT=no
+perf stat -e task-clock -x, -o /dev/null -- true >/dev/null 2>&1 && PERF_STAT=yes
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 cpu_sample() {  # seconds pid... -> the percent of one core of each over that time
-  local seconds=$1 before=() pid i=0
+  local seconds=$1 before=() pid i=0 counters=()
   shift
+  if [ "$PERF_STAT" = yes ]; then
+    for pid in "$@"; do
+      perf stat -e task-clock -x, -o "$WORK/perf.$pid" -p "$pid" -- sleep "$seconds" 2>/dev/null &
+      counters+=($!)
+    done
+    wait "${counters[@]}"
+    for pid in "$@"; do
+      local ms
+      # "<not counted>": the process never ran in the time.
+      ms=$(awk -F, '/task-clock/ && $1 ~ /^[0-9.]+$/ { print $1 }' "$WORK/perf.$pid" 2>/dev/null)
+      printf '%s ' "$(calc "${ms:-0} / 10 / $seconds")"
+    done
+    return
+  fi
   for pid in "$@"; do before+=("$(cpu_ticks "$pid")"); done
   sleep "$seconds"
   for pid in "$@"; do
@@ -213,23 +231,22 @@ cpu_goal() {
     *) echo "(goal 1 % at 640 x 480, 3 % full screen)" ;;
   esac
 }
-if [ "$WINDOWS" = yes ]; then
-  KEY_GOAL=2 window_runs default 1920x1080x24 VELUNOR_WINDOW_SCALE=2
-  KEY_GOAL=16.7 window_runs large 1920x1080x24 VELUNOR_WINDOW_SCALE=4
-  KEY_GOAL=16.7 window_runs full 1920x1080x24 VELUNOR_FULLSCREEN=1
-  KEY_GOAL=16.7 window_runs nearest 1920x1080x24 VELUNOR_FULLSCREEN=1 VELUNOR_SCALER=nearest
-  KEY_GOAL=16.7 window_runs huge 3840x2160x24 VELUNOR_FULLSCREEN=1
-fi
 
 # --- Headless: the program waits for a key at the welcome window, polling the keyboard, until
 # the run ends 60 s of program time after its script. Two runs whose scripts end 1200 s apart
 # differ by exactly 1200 s of polling; the difference of their real times leaves out the start
 # (a minute of polling takes about as long as the start itself, too little to time alone).
+# The folder is played in once first: a first start also creates velunor.his and velunor.doc
+# and waits for the disk to hold them, some 40 ms that no later start pays.
 headless_seconds() {  # script file, arguments... -> best real time of three runs
   local best="" start end t folder script=$1
   shift
+  folder=$(game_folder headless)
+  start=$(now)
+  (cd "$folder" && VELUNOR_VIDEO=headless VELUNOR_INPUT="$script" "$PROGRAM" "$@" >/dev/null 2>&1)
+  end=$(now)
+  calc "$end - $start" > "$WORK/first-start"
   for i in 1 2 3; do
-    folder=$(game_folder headless)
     start=$(now)
     (cd "$folder" && VELUNOR_VIDEO=headless VELUNOR_INPUT="$script" "$PROGRAM" "$@" >/dev/null 2>&1)
     end=$(now)
@@ -250,6 +267,8 @@ printf 'wait 82000\nkey Return\nwait 3000\nkey Esc\nwait 1500\nkey Esc\n' > "$WO
 whole=$(headless_seconds "$WORK/whole.txt")
 row "headless: program time / real time, a whole run with the intro" \
   "$(printf '%.0f' "$(calc "86.5 / $whole")")" "goal >= 2000"
+row "  the same run as a first start, which creates the files" \
+  "$(printf '%.0f' "$(calc "86.5 / $(cat "$WORK/first-start")")")" ""
 
 # --- The game (bench/game_bench.cpp): one move with its partial redraw, and headless games
 # of 100, 1000 and 10 000 stones dropped at once at DelayFactor 0 with the slow row removal.
@@ -263,6 +282,15 @@ if [ -n "$BENCH_GFX" ]; then
   fi
 else
   echo "window opening figures: bench_gfx is not built"
+fi
+
+# The window runs start only now: the headless timings above are taken on a quiet machine.
+if [ "$WINDOWS" = yes ]; then
+  KEY_GOAL=2 window_runs default 1920x1080x24 VELUNOR_WINDOW_SCALE=2
+  KEY_GOAL=16.7 window_runs large 1920x1080x24 VELUNOR_WINDOW_SCALE=4
+  KEY_GOAL=16.7 window_runs full 1920x1080x24 VELUNOR_FULLSCREEN=1
+  KEY_GOAL=16.7 window_runs nearest 1920x1080x24 VELUNOR_FULLSCREEN=1 VELUNOR_SCALER=nearest
+  KEY_GOAL=16.7 window_runs huge 3840x2160x24 VELUNOR_FULLSCREEN=1
 fi
 
 if [ "$WINDOWS" != yes ]; then
@@ -283,8 +311,8 @@ for name in $CONFIGS; do
   echo "window, $(config_label "$name"):"
   [ -e "$WORK/$name.error" ] && echo "  the run stopped: $(cat "$WORK/$name.error")"
   cat "$WORK/$name.cpu" "$WORK/$name.intro-cpu" 2>/dev/null | while read -r scene ours server; do
-    row "  CPU of one core: $(scene_label "$scene")" "$(printf '%.1f %%' "$ours")" \
-      "$(cpu_goal "$name"); the X server $(printf '%.1f %%' "$server")"
+    row "  CPU of one core: $(scene_label "$scene")" "$(printf '%.2f %%' "$ours")" \
+      "$(cpu_goal "$name"); the X server $(printf '%.2f %%' "$server")"
   done
   [ -s "$WORK/$name.keys" ] && sed 's/^/  /' "$WORK/$name.keys"
   [ -s "$WORK/$name.memory" ] && row "  peak resident memory, the scenes" \

@@ -34,12 +34,15 @@ function sizes() {
 
 const script = 'wait 7000\nkey Return\nwait 2000\nshot menu.png\nwait 14000\nkey Return\nwait 1500\nshot game.png\n';
 
+// A page that runs nothing: what the browser itself costs for a tab shown on the same site.
+const emptyPage = '<!DOCTYPE html><html><body style="background:#000"><canvas width="640" height="400"></canvas></body></html>';
+
 function serve() {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://x').pathname.slice(1) || 'index.html';
     const file = path.join(site, name);
-    let body = name === 'bench.txt' ? Buffer.from(script) : null;
+    let body = name === 'bench.txt' ? Buffer.from(script) : name === 'empty.html' ? Buffer.from(emptyPage) : null;
     if (!body && /^[\w.-]+$/.test(name) && fs.existsSync(file)) body = fs.readFileSync(file);
     if (!body) return response.writeHead(404), response.end();
     response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
@@ -105,9 +108,9 @@ async function main() {
     await page.waitForTimeout(1000);
     const menu = await cpu(browserSession, pageSession, 10);
     const goal = Number.isFinite(nativeMenu)
-      ? 'goal <= ' + (2 * nativeMenu).toFixed(1) + ' % (2 x the window\'s ' + nativeMenu.toFixed(1) + ' %)'
+      ? 'goal <= ' + (2 * nativeMenu).toFixed(2) + ' % (2 x the window\'s ' + nativeMenu.toFixed(2) + ' %)'
       : 'goal <= 2 x the window\'s';
-    row('web: tab CPU of one core, main menu waiting 10 s', menu.renderer.toFixed(1) + ' %', goal);
+    row('web: tab CPU of one core, main menu waiting 10 s', menu.renderer.toFixed(2) + ' %', goal);
     row('web: tab main thread busy, main menu', menu.main.toFixed(1) + ' %', '');
     await shotTaken(page, 'game.png', 30);
     await page.waitForTimeout(500);
@@ -115,6 +118,17 @@ async function main() {
     row('web: tab CPU of one core, 10 s of a game (a stone falling)', game.renderer.toFixed(1) + ' %', '');
     row('web: tab main thread busy, game', game.main.toFixed(1) + ' %', '');
     await context.close();
+
+    const emptyContext = await browser.newContext({ viewport: { width: 960, height: 760 } });
+    const emptyTab = await emptyContext.newPage();
+    const emptySession = await emptyContext.newCDPSession(emptyTab);
+    await emptySession.send('Performance.enable');
+    await emptyTab.goto(base + 'empty.html');
+    await emptyTab.waitForTimeout(2000);
+    const empty = await cpu(browserSession, emptySession, 10);
+    row('web: tab CPU of one core, an empty page for comparison', empty.renderer.toFixed(2) + ' %',
+        'what the browser costs for a tab that runs nothing');
+    await emptyContext.close();
   } finally {
     await browser.close();
     server.close();

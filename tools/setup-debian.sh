@@ -3,6 +3,7 @@
 #
 #   tools/setup-debian.sh game    what building and running the game needs (make play)
 #   tools/setup-debian.sh test    that, and what the tests, sanitizers and fuzzers need (make test)
+#   tools/setup-debian.sh bench   the tests', and perf, which times the benchmarks' CPU exactly
 #   tools/setup-debian.sh deb     that, and what building and checking the Debian package needs
 #   tools/setup-debian.sh web     the game's, and the browser build's: emscripten, node and
 #                                 Chromium for its tests, and the browser driver of
@@ -15,6 +16,7 @@ game=(build-essential cmake pkg-config libsdl2-dev libpng-dev nettle-dev unifont
 test=(libgtest-dev googletest python3 xvfb xdotool x11-utils imagemagick clang clang-format
       libclang-rt-14-dev desktop-file-utils appstream)
 deb=(dpkg-dev debhelper lintian)
+bench=(linux-perf)
 web=(emscripten chromium)
 # A node from elsewhere (with its own npm) will do; Debian's npm would conflict with it.
 command -v node >/dev/null || web+=(nodejs)
@@ -31,10 +33,11 @@ web_driver() {
 case "${1-}" in
   game) packages=("${game[@]}") ;;
   test) packages=("${game[@]}" "${test[@]}") ;;
+  bench) packages=("${game[@]}" "${test[@]}" "${bench[@]}") ;;
   deb) packages=("${game[@]}" "${test[@]}" "${deb[@]}") ;;
   web) packages=("${game[@]}" "${web[@]}") ;;
   *)
-    echo "usage: $0 game|test|deb|web" >&2
+    echo "usage: $0 game|test|bench|deb|web" >&2
     exit 2
     ;;
 esac
