@@ -192,6 +192,10 @@ bool MoveStone(Direction direction) {
     // would push its empty box through the floor and out of the grid.
     bool anyCell = false;
     for (int column = boxColumn - 1; column <= boxColumn + 5; ++column) {
+      // Most columns of the window hold no stone: no code of theirs reaches a falling one.
+      const uint8_t* cells = &liveField(column, boxRow);
+      if ((cells[0] | cells[1] | cells[2] | cells[3] | cells[4] | cells[5]) <= kFallingOffset)
+        continue;
       for (int row = boxRow; row <= boxRow + 5; ++row) {
         const uint8_t code = liveField(column, row);
         if (!falling(code)) continue;

@@ -204,6 +204,7 @@ struct CopySpan {
   uint8_t* to;
   size_t count;
   int rows, stride;
+  int x, y;  // where on the screen the first pixel goes
 };
 
 inline CopySpan ClipCopy(int left, int top, const uint8_t* in) {
@@ -218,6 +219,7 @@ inline CopySpan ClipCopy(int left, int top, const uint8_t* in) {
   span.to = kernel.screen + (top + firstRow) * kScreenWidth + left + first;
   span.count = static_cast<size_t>(end - first);
   span.rows = endRow - firstRow;
+  span.x = left + first, span.y = top + firstRow;
   return span;
 }
 }  // namespace
@@ -247,12 +249,8 @@ void putimage(int left, int top, const void* buffer, int op) {
       else
         std::memcpy(to, from, span.count);
     }
-    if (span.rows) {
-      const auto first = static_cast<int>(span.to - kernel.screen);
-      MarkDrawn(first % kScreenWidth, first / kScreenWidth,
-                first % kScreenWidth + static_cast<int>(span.count) - 1,
-                first / kScreenWidth + span.rows - 1);
-    }
+    if (span.rows)
+      MarkDrawn(span.x, span.y, span.x + static_cast<int>(span.count) - 1, span.y + span.rows - 1);
     ++kernel.generation;
     return;
   }
