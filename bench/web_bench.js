@@ -119,6 +119,8 @@ async function main() {
     row('web: tab main thread busy, game', game.main.toFixed(1) + ' %', '');
     await context.close();
 
+    // The same tab's cost with nothing running in it, measured last: while the game's page
+    // is loading or closing, the browser's own work would count here.
     const emptyContext = await browser.newContext({ viewport: { width: 960, height: 760 } });
     const emptyTab = await emptyContext.newPage();
     const emptySession = await emptyContext.newCDPSession(emptyTab);
@@ -126,9 +128,9 @@ async function main() {
     await emptyTab.goto(base + 'empty.html');
     await emptyTab.waitForTimeout(2000);
     const empty = await cpu(browserSession, emptySession, 10);
-    row('web: tab CPU of one core, an empty page for comparison', empty.renderer.toFixed(2) + ' %',
-        'what the browser costs for a tab that runs nothing');
     await emptyContext.close();
+    row('web: tab CPU of one core, an empty page for comparison', empty.renderer.toFixed(2) + ' %',
+        'the browser\'s own cost for a tab that runs nothing');
   } finally {
     await browser.close();
     server.close();

@@ -43,9 +43,8 @@ constexpr int64_t kPumpEvery = 5000;    // real microseconds between two event p
 // A sleep that brought no events leaves them unasked; the window system's own business (a new
 // controller) is still seen this often.
 constexpr int64_t kQuietPumpEvery = 100000;
-constexpr uint64_t kLongestKeyWait = 250000;  // a key wait looks up at least this often
-constexpr uint64_t kRepeatDelay = 500000;     // the BIOS typematic: 500 ms, then
-constexpr uint64_t kRepeatEvery = 92000;      // about 10.9 keys a second
+constexpr uint64_t kRepeatDelay = 500000;  // the BIOS typematic: 500 ms, then
+constexpr uint64_t kRepeatEvery = 92000;   // about 10.9 keys a second
 // The VGA blinks the cursor every 8 and blinking characters every 16 frames of 70 Hz.
 constexpr uint64_t kCursorPhase = 8 * 1000000 / 70;
 constexpr uint64_t kBlinkPhase = 16 * 1000000 / 70;
@@ -418,7 +417,7 @@ uint64_t WindowHostService(uint64_t now) {
 uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until) {
   if (inService) return now + kServiceEvery;
   inService = true;
-  uint64_t limit = std::min(until, now + kLongestKeyWait);
+  uint64_t limit = std::min(until, now + uint64_t{1000} * WindowLongestWait());
   if (held.active && !held.awaitingText) limit = std::min(limit, std::max(held.nextAt, now));
   // The text page's cursor and blinking characters change on their own at these moments.
   if (!ShowingGraphics()) limit = std::min(limit, (now / kCursorPhase + 1) * kCursorPhase);

@@ -113,3 +113,8 @@ void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t r
 int WindowRefreshRate() {
   return 60;
 }
+
+// The page ends a sleep itself when a key comes; nothing else needs looking after.
+int WindowLongestWait() {
+  return 10000;
+}

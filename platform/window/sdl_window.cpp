@@ -340,3 +340,8 @@ int WindowRefreshRate() {
     return mode.refresh_rate;
   return 60;
 }
+
+// A controller plugged in is seen only when SDL is asked for events.
+int WindowLongestWait() {
+  return 250;
+}

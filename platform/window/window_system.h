@@ -51,3 +51,6 @@ void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t r
                    bool whole);
 // The display's refresh rate in Hz (60 when the display does not say).
 int WindowRefreshRate();
+// How long a wait for a key may sleep at most before the window system is asked for its
+// events again, in milliseconds.
+int WindowLongestWait();
