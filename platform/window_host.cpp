@@ -230,7 +230,7 @@ void Pause(uint64_t now) {
     ~Retitle() { WindowSetTitle(kTitle); }
   } retitle;
   while (!ExitRequested()) {
-    WindowWaitEvent(100);
+    WindowWaitEvent(100000);
     WindowEvent event;
     while (WindowPollEvent(event)) {
       if (event.kind == WindowEvent::kQuit) EmergencyExit();
@@ -392,8 +392,7 @@ uint64_t WindowHostService(uint64_t now) {
       // A changed screen waits only for its frame, not for the whole sleep.
       if (NeedsFrame(now))
         nap = std::clamp<int64_t>(lastPresent + frameMicros - RealMicros(), 0, nap);
-      if (WindowWaitEvent(static_cast<int>((nap + 999) / 1000)) ||
-          RealMicros() - lastPump >= kQuietPumpEvery)
+      if (WindowWaitEvent(nap) || RealMicros() - lastPump >= kQuietPumpEvery)
         Pump(now);
       else
         lastLook = RealMicros();
@@ -433,8 +432,7 @@ uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until) {
     int64_t nap = bias + static_cast<int64_t>(limit) - RealMicros();
     if (NeedsFrame(reached))
       nap = std::clamp<int64_t>(lastPresent + frameMicros - RealMicros(), 0, nap);
-    if (WindowWaitEvent(static_cast<int>((nap + 999) / 1000)) ||
-        RealMicros() - lastPump >= kQuietPumpEvery)
+    if (WindowWaitEvent(nap) || RealMicros() - lastPump >= kQuietPumpEvery)
       Pump(std::max<uint64_t>(now,
                               static_cast<uint64_t>(std::max<int64_t>(RealMicros() - bias, 0))));
     else
@@ -457,7 +455,7 @@ void WindowHostShowEnd(uint64_t now) {
   Present(now);
   const int64_t start = RealMicros();
   while (!ExitRequested()) {
-    WindowWaitEvent(20);
+    WindowWaitEvent(20000);
     while (WindowPollEvent(event)) {
       if (event.kind == WindowEvent::kQuit || event.kind == WindowEvent::kKeyDown ||
           event.kind == WindowEvent::kPause)

@@ -79,8 +79,9 @@ bool WindowPollEvent(WindowEvent& event) {
   return true;
 }
 
-bool WindowWaitEvent(int milliseconds) {
-  if (milliseconds > 0 && CanvasMaySleep()) CanvasSleep(milliseconds);
+bool WindowWaitEvent(int64_t microseconds) {
+  if (microseconds > 0 && CanvasMaySleep())
+    CanvasSleep(static_cast<int>((microseconds + 999) / 1000));
   return true;
 }
 

@@ -268,20 +268,23 @@ bool WindowPollEvent(WindowEvent& event) {
   return false;
 }
 
-bool WindowWaitEvent(int milliseconds) {
-  if (milliseconds <= 0) return true;
+bool WindowWaitEvent(int64_t microseconds) {
+  if (microseconds <= 0) return true;
   // SDL's own wait asks the window system for events two times over before it sleeps and
   // looks for new controllers as well, a dozen system calls a wake-up. On X, with no
   // controller to watch, a sleep is one poll of the connection; the events are fetched after
   // it only when it brought any.
   if (!xDisplay || SDL_NumJoysticks() > 0) {
-    SDL_WaitEventTimeout(nullptr, milliseconds);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>((microseconds + 999) / 1000));
     return true;
   }
   if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
   if (XEventsQueued(xDisplay, QueuedAfterFlush) > 0) return true;
+  // To the microsecond: a frame woken a millisecond late is shown a millisecond late.
   pollfd connection{ConnectionNumber(xDisplay), POLLIN, 0};
-  return poll(&connection, 1, milliseconds) != 0;
+  const timespec timeout{static_cast<time_t>(microseconds / 1000000),
+                         static_cast<long>(microseconds % 1000000 * 1000)};
+  return ppoll(&connection, 1, &timeout, nullptr) != 0;
 }
 
 namespace {

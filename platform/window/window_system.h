@@ -41,9 +41,9 @@ void WindowSetTitle(const char* title);
 // The next event, if any; Alt+Enter is handled inside (fullscreen) and never reported.
 // Ctrl+F12 is reported as kScreenshot and never as a key.
 bool WindowPollEvent(WindowEvent& event);
-// Sleeps until an event comes or the milliseconds have passed. False when the time ran out
+// Sleeps until an event comes or the microseconds have passed. False when the time ran out
 // with nothing come: the caller may then leave the events unasked.
-bool WindowWaitEvent(int milliseconds);
+bool WindowWaitEvent(int64_t microseconds);
 // Shows width x height palette indices through the 256 colours (8-bit red, green, blue),
 // scaled with crisp pixels into the largest 4:3 area of the window. Only the rows that differ
 // from the last picture shown are drawn and sent, unless whole asks for everything.
