@@ -45,7 +45,7 @@ bool WindowPollEvent(WindowEvent& event);
 // with nothing come: the caller may then leave the events unasked.
 bool WindowWaitEvent(int64_t microseconds);
 // Shows width x height palette indices through the 256 colours (8-bit red, green, blue),
-// scaled with crisp pixels into the largest 4:3 area of the window. Only the rows that differ
+// scaled with crisp pixels into the largest 4:3 area of the window. Only the parts that differ
 // from the last picture shown are drawn and sent, unless whole asks for everything.
 void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768],
                    bool whole);
