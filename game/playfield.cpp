@@ -155,14 +155,6 @@ bool MoveStone(Direction direction) {
   // every cell written.
   const int kinds = GameOptions.stoneKinds;
   const int width = GameOptions.fieldWidth, height = GameOptions.fieldHeight;
-  const auto falling = [kinds](uint8_t code) {
-    return code > kFallingOffset && code <= kFallingOffset + kinds;
-  };
-  const auto settled = [kinds](uint8_t code) { return code >= 1 && code <= kinds; };
-  const auto inside = [width, height](int column, int row) {
-    return column >= kFieldFirst && column < kFieldFirst + width && row >= kFieldFirst &&
-           row < kFieldFirst + height;
-  };
   // The cells the stone moves to, where a scratch grid would hold them: each lands on a cell
   // of its own.
   struct Cell {
@@ -178,7 +170,7 @@ bool MoveStone(Direction direction) {
       for (int c = 1; c <= 4; ++c) {
         if (!ShapeCell(state.stoneKind, nextOrientation, r, c)) continue;
         const int column = boxColumn - 1 + c, row = boxRow - 1 + r;
-        if (settled(liveField(column, row))) {
+        if (IsSettled(liveField(column, row), kinds)) {
           ok = false;
         } else {
           target[targets++] = {column, row, static_cast<uint8_t>(state.stoneKind + kFallingOffset)};
@@ -198,9 +190,9 @@ bool MoveStone(Direction direction) {
         continue;
       for (int row = boxRow; row <= boxRow + 5; ++row) {
         const uint8_t code = liveField(column, row);
-        if (!falling(code)) continue;
+        if (!IsFalling(code, kinds)) continue;
         anyCell = true;
-        if (settled(liveField(column + dColumn, row + dRow))) {
+        if (IsSettled(liveField(column + dColumn, row + dRow), kinds)) {
           ok = false;
         } else {
           target[targets++] = {column + dColumn, row + dRow, code};
@@ -215,7 +207,8 @@ bool MoveStone(Direction direction) {
   for (int i = 0; i < targets; ++i) {
     const Cell& cell = target[i];
     if (cell.row >= boxRow && cell.row <= boxRow + 5 && cell.column >= boxColumn - 1 &&
-        cell.column <= boxColumn + 5 && falling(cell.code) && !inside(cell.column, cell.row))
+        cell.column <= boxColumn + 5 && IsFalling(cell.code, kinds) &&
+        !InsideField(cell.column, cell.row, width, height))
       ok = false;
   }
 
@@ -242,12 +235,13 @@ bool MoveStone(Direction direction) {
   const bool scanned = direction != Direction::Turn;
   for (int column = left; column <= right; ++column) {
     if (scanned && column >= boxColumn - 1 && column <= boxColumn + 5) {
-      if (uint8_t& cell = liveField(column, top); top < boxRow && falling(cell)) cell = 0;
-      if (uint8_t& cell = liveField(column, bottom); bottom > boxRow + 5 && falling(cell)) cell = 0;
+      if (uint8_t& cell = liveField(column, top); top < boxRow && IsFalling(cell, kinds)) cell = 0;
+      if (uint8_t& cell = liveField(column, bottom); bottom > boxRow + 5 && IsFalling(cell, kinds))
+        cell = 0;
       continue;
     }
     for (int row = top; row <= bottom; ++row)
-      if (uint8_t& cell = liveField(column, row); falling(cell)) cell = 0;
+      if (uint8_t& cell = liveField(column, row); IsFalling(cell, kinds)) cell = 0;
   }
   if (scanned) {
     const int dColumn = state.boxColumn - boxColumn, dRow = state.boxRow - boxRow;
@@ -258,7 +252,8 @@ bool MoveStone(Direction direction) {
     }
   }
   for (int i = 0; i < targets; ++i)
-    if (falling(target[i].code)) liveField(target[i].column, target[i].row) = target[i].code;
+    if (IsFalling(target[i].code, kinds))
+      liveField(target[i].column, target[i].row) = target[i].code;
   return true;
 }
 

@@ -13,15 +13,25 @@ constexpr int kFieldFirst = 5;
 constexpr uint8_t kFallingOffset = 50;
 
 // Only kinds in play count: a code of a kind beyond stoneKinds is neither settled nor falling.
+// The forms with the options given are for loops that read them once.
+inline bool IsSettled(uint8_t code, int stoneKinds) {
+  return code >= 1 && code <= stoneKinds;
+}
 inline bool IsSettled(uint8_t code) {
-  return code >= 1 && code <= GameOptions.stoneKinds;
+  return IsSettled(code, GameOptions.stoneKinds);
+}
+inline bool IsFalling(uint8_t code, int stoneKinds) {
+  return code > kFallingOffset && code <= kFallingOffset + stoneKinds;
 }
 inline bool IsFalling(uint8_t code) {
-  return code > kFallingOffset && code <= kFallingOffset + GameOptions.stoneKinds;
+  return IsFalling(code, GameOptions.stoneKinds);
+}
+inline bool InsideField(int gridColumn, int gridRow, int fieldWidth, int fieldHeight) {
+  return gridColumn >= kFieldFirst && gridColumn < kFieldFirst + fieldWidth &&
+         gridRow >= kFieldFirst && gridRow < kFieldFirst + fieldHeight;
 }
 inline bool InsideField(int gridColumn, int gridRow) {
-  return gridColumn >= kFieldFirst && gridColumn < kFieldFirst + GameOptions.fieldWidth &&
-         gridRow >= kFieldFirst && gridRow < kFieldFirst + GameOptions.fieldHeight;
+  return InsideField(gridColumn, gridRow, GameOptions.fieldWidth, GameOptions.fieldHeight);
 }
 // Top-left pixel of the cell at screen column and row (from 1): the field is centred on
 // x = 200, right of the screen's middle, to leave room for the status panel.

@@ -302,6 +302,22 @@ bool DeliverDue(uint64_t now) {
   return delivered;
 }
 
+// The program time that real time has reached, not before now.
+uint64_t ProgramTimeReached(uint64_t now) {
+  return std::max<uint64_t>(now, static_cast<uint64_t>(std::max<int64_t>(RealMicros() - bias, 0)));
+}
+
+// Sleeps for nap microseconds at most, a changed screen (as at program time shownAt) only until
+// its frame is due. True when the events are to be fetched now: the sleep brought some, or the
+// window system's own business is due.
+bool Nap(uint64_t shownAt, int64_t nap) {
+  if (NeedsFrame(shownAt))
+    nap = std::clamp<int64_t>(lastPresent + frameMicros - RealMicros(), 0, nap);
+  if (WindowWaitEvent(nap) || RealMicros() - lastPump >= kQuietPumpEvery) return true;
+  lastLook = RealMicros();
+  return false;
+}
+
 // VELUNOR_WINDOW_SCALE: the first size as a whole multiple of 320 x 240; VELUNOR_FULLSCREEN:
 // anything but empty or 0 starts in full screen; VELUNOR_SCALER: sharp (the default) or
 // nearest. The window keeps nothing on disk.
@@ -388,14 +404,8 @@ uint64_t WindowHostService(uint64_t now) {
     // comes during a long delay waits in the buffer, as it did, instead of cutting the delay
     // short of its real time.
     while (ahead > 0 && !ExitRequested() && (pending.empty() || ahead > kSleepWhenAhead)) {
-      int64_t nap = std::min(ahead, kLongestNap);
       // A changed screen waits only for its frame, not for the whole sleep.
-      if (NeedsFrame(now))
-        nap = std::clamp<int64_t>(lastPresent + frameMicros - RealMicros(), 0, nap);
-      if (WindowWaitEvent(nap) || RealMicros() - lastPump >= kQuietPumpEvery)
-        Pump(now);
-      else
-        lastLook = RealMicros();
+      if (Nap(now, std::min(ahead, kLongestNap))) Pump(now);
       PresentIfDue(now);
       ahead = bias + static_cast<int64_t>(now) - RealMicros();
     }
@@ -422,21 +432,14 @@ uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until) {
   if (!ShowingGraphics()) limit = std::min(limit, (now / kCursorPhase + 1) * kCursorPhase);
   uint64_t reached = now;
   while (pending.empty() && !ExitRequested()) {
-    const int64_t real = RealMicros();
-    reached = std::max<uint64_t>(now, static_cast<uint64_t>(std::max<int64_t>(real - bias, 0)));
+    reached = ProgramTimeReached(now);
     if (reached >= limit) {
       reached = limit;
       break;
     }
     PresentIfDue(reached);
-    int64_t nap = bias + static_cast<int64_t>(limit) - RealMicros();
-    if (NeedsFrame(reached))
-      nap = std::clamp<int64_t>(lastPresent + frameMicros - RealMicros(), 0, nap);
-    if (WindowWaitEvent(nap) || RealMicros() - lastPump >= kQuietPumpEvery)
-      Pump(std::max<uint64_t>(now,
-                              static_cast<uint64_t>(std::max<int64_t>(RealMicros() - bias, 0))));
-    else
-      lastLook = RealMicros();
+    if (Nap(reached, bias + static_cast<int64_t>(limit) - RealMicros()))
+      Pump(ProgramTimeReached(now));
   }
   inService = false;
   if (!pending.empty()) return std::max(pending.front().at, now);

@@ -74,18 +74,15 @@ void Scaler::Configure(ScalerKind kind, int sourceWidth, int sourceHeight, int t
   reach(rows_, sourceHeight, firstRowOf_, endRowOf_);
   reach(columns_, sourceWidth, firstColumnOf_, endColumnOf_);
   // Every column shows its source pixel; the few blended ones are drawn over that after.
-  columnSource_.resize(columns_.size());
   blendedColumns_.clear();
-  for (size_t t = 0; t < columns_.size(); ++t) {
-    columnSource_[t] = columns_[t].first;
+  for (size_t t = 0; t < columns_.size(); ++t)
     if (columns_[t].weight) blendedColumns_.push_back({static_cast<int>(t), columns_[t]});
-  }
   sourceColours_.resize(std::max(sourceWidth, 0) + 1);
   wholeFactor_ = 0;
   if (blendedColumns_.empty() && sourceWidth > 0 && AreaWidth() % sourceWidth == 0) {
     wholeFactor_ = AreaWidth() / sourceWidth;
     for (int t = 0; t < AreaWidth(); ++t)
-      if (columnSource_[t] != t / wholeFactor_) wholeFactor_ = 0;
+      if (columns_[t].first != t / wholeFactor_) wholeFactor_ = 0;
   }
   for (auto& line : lines_) line.resize(columns_.size());
 }
@@ -157,12 +154,11 @@ const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256
       break;
   }
   // The source pixels the columns need, through the colours once each.
-  const int first = columnSource_[left];
-  const int end = std::min<int>(columnSource_[right - 1] + 2, sourceWidth_);
+  const int first = columns_[left].first;
+  const int end = std::min<int>(columns_[right - 1].first + 2, sourceWidth_);
   uint32_t* colours = sourceColours_.data();
   for (int x = first; x < end; ++x) colours[x] = lut[in[x]];
-  const uint16_t* from = columnSource_.data();
-  for (int t = left; t < right; ++t) line[t] = colours[from[t]];
+  for (int t = left; t < right; ++t) line[t] = colours[columns_[t].first];
   auto blended = std::lower_bound(
       blendedColumns_.begin(), blendedColumns_.end(), left,
       [](const BlendedColumn& column, int value) { return column.column < value; });

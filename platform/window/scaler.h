@@ -65,14 +65,11 @@ class Scaler {
     Tap tap;
   };
   std::vector<Tap> columns_, rows_;
-  std::vector<uint16_t> columnSource_;         // per target column, its (first) source pixel
   std::vector<BlendedColumn> blendedColumns_;  // left to right
   std::vector<uint32_t> sourceColours_;        // one source row through the colours
   int wholeFactor_ = 0;  // every column shows column / wholeFactor_ of the source; 0: not so
   std::vector<int> firstRowOf_, endRowOf_;  // per source row, the target rows it reaches
   std::vector<int> firstColumnOf_, endColumnOf_;
-  std::vector<uint32_t> spanAt_;    // per target column, its span
-  std::vector<int> spanStart_;      // per span, its first target column
   std::vector<uint32_t> lines_[2];  // two source rows scaled across, for blending
   const uint32_t* line_[2] = {nullptr, nullptr};
   int lineRow_[2] = {-1, -1};

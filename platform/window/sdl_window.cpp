@@ -21,7 +21,8 @@ extern const int kWindowIconSize __attribute__((weak));
 namespace {
 SDL_Window* window = nullptr;
 bool fullscreen = false;
-Display* xDisplay = nullptr;        // the X connection, when the window is on X
+Display* xDisplay = nullptr;  // the X connection and window, when the window is on X
+::Window xWindow = 0;
 SDL_Rect windowed{0, 0, 640, 480};  // the window's place and size out of full screen
 ScalerKind scalerKind = ScalerKind::kSharp;
 
@@ -74,20 +75,16 @@ bool WindowManagerRunning(Display* display) {
 // as given while the window keeps its own, and the picture shows cropped to its top-left part.
 // The window then takes that size itself, and going back, SDL is told the size it has again.
 void FitWithoutWindowManager() {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
-  if (WindowManagerRunning(display)) return;
+  if (!xDisplay || WindowManagerRunning(xDisplay)) return;
   SDL_Rect place = windowed;
   if (fullscreen) {
     const int index = SDL_GetWindowDisplayIndex(window);
     if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &place) != 0) return;
   }
-  XMoveResizeWindow(display, info.info.x11.window, place.x, place.y, static_cast<unsigned>(place.w),
+  XMoveResizeWindow(xDisplay, xWindow, place.x, place.y, static_cast<unsigned>(place.w),
                     static_cast<unsigned>(place.h));
-  if (fullscreen) XRaiseWindow(display, info.info.x11.window);
-  XFlush(display);
+  if (fullscreen) XRaiseWindow(xDisplay, xWindow);
+  XFlush(xDisplay);
   if (!fullscreen) SDL_SetWindowSize(window, windowed.w, windowed.h);
 }
 
@@ -168,8 +165,10 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
     XSetIOErrorHandler(OnDisplayLost);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
       xDisplay = info.info.x11.display;
+      xWindow = info.info.x11.window;
+    }
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
   SetIcon();
