@@ -1,6 +1,7 @@
-// The window on the plain SDL2 window surface. The accelerated renderer would cost about
-// 100 MB and 30 threads before the first frame; the surface with our own palette lookup and
-// scaling costs a few MB, one thread and about a millisecond a frame.
+// The window on the plain SDL2 window surface, on X on memory shared with the server
+// (x11_surface.h) where it can. The accelerated renderer would cost about 100 MB and 30 threads
+// before the first frame; the surface with our own palette lookup and scaling costs a few MB,
+// one thread and about a millisecond a frame.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -12,6 +13,7 @@
 #include "platform/window/sdl_controller.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/window_system.h"
+#include "platform/window/x11_surface.h"
 
 // The icon is cut from the title picture at build time and linked into the program alone; other
 // users of the window (tests, benchmarks) do without it.
@@ -28,8 +30,11 @@ ScalerKind scalerKind = ScalerKind::kSharp;
 
 // The present path: the weights for the surface's size, the rows of the picture shown last,
 // and for a surface that is not 8 bits a component in 32 bits the picture in that form first.
+// On X the pixels go through memory shared with the server where it can.
 FramePainter painter;
 bool wholeNext = true;  // the surface may not show the last picture any more
+X11Surface shared;
+SDL_PixelFormat* sharedFormat = nullptr;
 SDL_Surface* lastSurface = nullptr;
 SDL_PixelFormat* argb = nullptr;
 std::vector<uint32_t> converted;
@@ -168,6 +173,9 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
       xDisplay = info.info.x11.display;
       xWindow = info.info.x11.window;
+      if (shared.Open(xDisplay, xWindow))
+        sharedFormat = SDL_AllocFormat(
+            SDL_MasksToPixelFormatEnum(32, shared.red(), shared.green(), shared.blue(), 0));
     }
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
@@ -296,8 +304,40 @@ bool BytesPerComponent(const SDL_PixelFormat* format) {
 }
 }  // namespace
 
+namespace {
+// Draws what changed into target through the colours in format's form; false when nothing did.
+bool Paint(const SDL_PixelFormat* format, const ScaleTarget& target, const uint8_t* pixels,
+           int width, int height, const uint8_t rgb[768], bool whole) {
+  uint32_t lut[256];
+  for (int i = 0; i < 256; ++i)
+    lut[i] = SDL_MapRGB(format, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  return painter.Paint(scalerKind, pixels, width, height, rgb, lut, SDL_MapRGB(format, 0, 0, 0),
+                       target, whole, painted);
+}
+
+// False when the shared pixels cannot be had: SDL's surface takes over from then on.
+bool PresentShared(const uint8_t* pixels, int width, int height, const uint8_t rgb[768],
+                   bool whole) {
+  int windowWidth, windowHeight, pitch;
+  bool fresh;
+  SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+  uint32_t* into = shared.Pixels(windowWidth, windowHeight, pitch, fresh);
+  if (!into) return false;
+  if (!Paint(sharedFormat, {into, windowWidth, windowHeight, pitch}, pixels, width, height, rgb,
+             whole || wholeNext || fresh))
+    return true;
+  wholeNext = false;
+  shared.Send(painted.data(), static_cast<int>(painted.size()));
+  return true;
+}
+}  // namespace
+
 void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768],
                    bool whole) {
+  if (shared.open() && sharedFormat) {
+    if (PresentShared(pixels, width, height, rgb, whole)) return;
+    wholeNext = true;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return;
   whole = whole || wholeNext || surface != lastSurface;
@@ -305,9 +345,6 @@ void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t r
   if (!direct && !argb) argb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
   const SDL_PixelFormat* format = direct ? surface->format : argb;
   if (!format) return;
-  uint32_t lut[256];
-  for (int i = 0; i < 256; ++i)
-    lut[i] = SDL_MapRGB(format, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
   ScaleTarget target{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
                      surface->pitch / 4};
   if (!direct) {
@@ -315,8 +352,7 @@ void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t r
     target = {converted.data(), surface->w, surface->h, surface->w};
   }
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  const bool drawn = painter.Paint(scalerKind, pixels, width, height, rgb, lut,
-                                   SDL_MapRGB(format, 0, 0, 0), target, whole, painted);
+  const bool drawn = Paint(format, target, pixels, width, height, rgb, whole);
   rects.clear();
   for (const PaintedRect& r : painted) rects.push_back({r.x, r.y, r.width, r.height});
   if (!direct)

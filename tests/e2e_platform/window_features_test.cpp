@@ -427,20 +427,23 @@ bool WaitForWindowSize(const VirtualDisplay& display, int width, int height,
 
 // Without a window manager nobody carries out the full-screen request: the window must size
 // itself, in and out, also when it starts full screen, and show the whole picture each time,
-// on a 16-bit display as well (a component there keeps 5 or 6 of its 8 bits).
+// on a 16-bit display as well (a component there keeps 5 or 6 of its 8 bits) and on one that
+// cannot share memory with the program.
 TEST(WindowPresentTest, AltEnterTwiceWithoutAWindowManagerShowsTheWholePictureAtAnyDepth) {
   if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
   struct Case {
     const char* screenMode;
     int tolerance;
     bool startFullscreen;  // VELUNOR_FULLSCREEN: the window is asked full screen at its creation
+    bool withoutSharedMemory = false;
   };
-  for (const auto& [screenMode, tolerance, startFullscreen] :
-       {Case{"1024x768x24", 0, false}, Case{"1024x768x16", 8, false},
-        Case{"1024x768x24", 0, true}}) {
-    SCOPED_TRACE(std::string(screenMode) + (startFullscreen ? ", full screen first" : ""));
+  for (const auto& [screenMode, tolerance, startFullscreen, withoutSharedMemory] :
+       {Case{"1024x768x24", 0, false}, Case{"1024x768x16", 8, false}, Case{"1024x768x24", 0, true},
+        Case{"1024x768x24", 0, false, true}}) {
+    SCOPED_TRACE(std::string(screenMode) + (startFullscreen ? ", full screen first" : "") +
+                 (withoutSharedMemory ? ", no shared memory" : ""));
     VirtualDisplay display;
-    ASSERT_TRUE(display.Start(screenMode));
+    ASSERT_TRUE(display.Start(screenMode, withoutSharedMemory));
     struct Seen {
       WindowGeometry window;
       int differing;

@@ -78,7 +78,7 @@ bool VirtualDisplay::Available() {
   return std::system("command -v Xvfb >/dev/null") == 0;
 }
 
-bool VirtualDisplay::Start(const char* screen) {
+bool VirtualDisplay::Start(const char* screen, bool withoutSharedMemory) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   pid_ = fork();
@@ -87,7 +87,9 @@ bool VirtualDisplay::Start(const char* screen) {
     std::freopen("/dev/null", "w", stderr);
     const std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
-           screen, static_cast<char*>(nullptr));
+           screen, withoutSharedMemory ? "-extension" : nullptr,
+           "MIT-SHM",  // else the list ends there
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

@@ -23,8 +23,9 @@ class VirtualDisplay {
 
   // Whether Xvfb is installed at all.
   static bool Available();
-  // screen is Xvfb's: width x height x depth.
-  bool Start(const char* screen = "1024x768x24");
+  // screen is Xvfb's: width x height x depth. withoutSharedMemory leaves out the extension
+  // through which clients share their pixels' memory, as a display on another machine lacks it.
+  bool Start(const char* screen = "1024x768x24", bool withoutSharedMemory = false);
   void Stop();
   const std::string& Name() const { return name_; }  // ":N"
 
