@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // a towards b by weight out of 256, each of the four bytes on its own.
@@ -72,6 +75,12 @@ void Scaler::Configure(ScalerKind kind, int sourceWidth, int sourceHeight, int t
       }
   };
   reach(rows_, sourceHeight, firstRowOf_, endRowOf_);
+  // Each source column's run of target columns shown from it first (a blend may follow).
+  runStart_.resize(std::max(sourceWidth, 0) + 1);
+  for (int x = 0, t = 0; x < static_cast<int>(runStart_.size()); ++x) {
+    while (t < AreaWidth() && columns_[t].first < x) ++t;
+    runStart_[x] = t;
+  }
   reach(columns_, sourceWidth, firstColumnOf_, endColumnOf_);
   // Every column shows its source pixel; the few blended ones are drawn over that after.
   blendedColumns_.clear();
@@ -121,11 +130,25 @@ void WholeFactorLine(const uint8_t* in, const uint32_t lut[256], uint32_t* line,
                      int right) {
   int t = left;
   for (; t < right && t % Factor; ++t) line[t] = lut[in[t / Factor]];
-  for (; t + Factor <= right; t += Factor) {
-    const uint32_t colour = lut[in[t / Factor]];
+  const uint8_t* pixel = in + t / Factor;
+  for (const int whole = t + (right - t) / Factor * Factor; t < whole; t += Factor) {
+    const uint32_t colour = lut[*pixel++];
     for (int i = 0; i < Factor; ++i) line[t + i] = colour;
   }
   for (; t < right; ++t) line[t] = lut[in[t / Factor]];
+}
+// Columns [from, to) in one colour; the runs of a large window, 4 to 8 columns, in two
+// stores.
+inline void Fill(uint32_t* line, int from, int to, uint32_t colour) {
+#if defined(__SSE2__)
+  if (to - from >= 4 && to - from <= 8) {
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + from), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + to - 4), four);
+    return;
+  }
+#endif
+  for (int t = from; t < to; ++t) line[t] = colour;
 }
 }  // namespace
 
@@ -153,31 +176,51 @@ const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256
     default:
       break;
   }
-  // The source pixels the columns need, through the colours once each.
-  const int first = columns_[left].first;
-  const int end = std::min<int>(columns_[right - 1].first + 2, sourceWidth_);
+  // The source pixels the columns need, through the colours once each, each then laid down
+  // over its run of columns.
+  const int first = columns_[left].first, last = columns_[right - 1].first;
+  const int end = std::min<int>(last + 2, sourceWidth_);
   uint32_t* colours = sourceColours_.data();
   for (int x = first; x < end; ++x) colours[x] = lut[in[x]];
-  for (int t = left; t < right; ++t) line[t] = colours[columns_[t].first];
+  for (int x = first; x <= last; ++x)
+    Fill(line, std::max(runStart_[x], left), std::min(runStart_[x + 1], right), colours[x]);
   auto blended = std::lower_bound(
       blendedColumns_.begin(), blendedColumns_.end(), left,
       [](const BlendedColumn& column, int value) { return column.column < value; });
-  for (; blended != blendedColumns_.end() && blended->column < right; ++blended)
-    line[blended->column] =
-        Blend(colours[blended->tap.first], colours[blended->tap.first + 1], blended->tap.weight);
+  // A blend of two equal colours is that colour, already there.
+  for (; blended != blendedColumns_.end() && blended->column < right; ++blended) {
+    const uint32_t a = colours[blended->tap.first], b = colours[blended->tap.first + 1];
+    if (a != b) line[blended->column] = Blend(a, b, blended->tap.weight);
+  }
   return line;
 }
 
 namespace {
-// A row between two, byte by byte as Blend does, in a form that vectorises.
-void BlendRow(const uint32_t* __restrict upper, const uint32_t* __restrict lower,
-              uint32_t* __restrict out, size_t count, uint32_t weight) {
-  const auto* a = reinterpret_cast<const uint8_t*>(upper);
-  const auto* b = reinterpret_cast<const uint8_t*>(lower);
-  auto* o = reinterpret_cast<uint8_t*>(out);
-  const uint16_t keep = static_cast<uint16_t>(256 - weight), take = static_cast<uint16_t>(weight);
-  for (size_t i = 0; i < 4 * count; ++i)
-    o[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * keep + b[i] * take) >> 8);
+// A row between two, byte by byte as Blend does. Most of a blended row lies where the rows
+// above and below show the same colour: four such pixels are copied, not blended.
+void BlendRow(const uint32_t* upper, const uint32_t* lower, uint32_t* out, size_t count,
+              uint32_t weight) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - weight));
+  const __m128i take = _mm_set1_epi16(static_cast<short>(weight));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= count; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
+    __m128i blended = a;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) != 0xFFFF) {
+      // A byte times 256 at most stays within 16 bits.
+      auto half = [&](__m128i x, __m128i y) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, keep), _mm_mullo_epi16(y, take)), 8);
+      };
+      blended = _mm_packus_epi16(half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+                                 half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blended);
+  }
+#endif
+  for (; i < count; ++i) out[i] = Blend(upper[i], lower[i], weight);
 }
 }  // namespace
 

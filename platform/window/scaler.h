@@ -70,6 +70,7 @@ class Scaler {
   int wholeFactor_ = 0;  // every column shows column / wholeFactor_ of the source; 0: not so
   std::vector<int> firstRowOf_, endRowOf_;  // per source row, the target rows it reaches
   std::vector<int> firstColumnOf_, endColumnOf_;
+  std::vector<int> runStart_;       // per source column and one more: where its run begins
   std::vector<uint32_t> lines_[2];  // two source rows scaled across, for blending
   const uint32_t* line_[2] = {nullptr, nullptr};
   int lineRow_[2] = {-1, -1};

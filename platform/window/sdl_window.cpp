@@ -302,17 +302,18 @@ bool BytesPerComponent(const SDL_PixelFormat* format) {
          format->Bloss == 0 && format->Rshift % 8 == 0 && format->Gshift % 8 == 0 &&
          format->Bshift % 8 == 0;
 }
-}  // namespace
 
-namespace {
 // Draws what changed into target through the colours in format's form; false when nothing did.
 bool Paint(const SDL_PixelFormat* format, const ScaleTarget& target, const uint8_t* pixels,
            int width, int height, const uint8_t rgb[768], bool whole) {
+  // The formats drawn into keep whole bytes (BytesPerComponent): SDL_MapRGB's work, without
+  // its call for each of the colours every frame.
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i)
-    lut[i] = SDL_MapRGB(format, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
-  return painter.Paint(scalerKind, pixels, width, height, rgb, lut, SDL_MapRGB(format, 0, 0, 0),
-                       target, whole, painted);
+    lut[i] = uint32_t{rgb[3 * i]} << format->Rshift | uint32_t{rgb[3 * i + 1]} << format->Gshift |
+             uint32_t{rgb[3 * i + 2]} << format->Bshift | format->Amask;
+  return painter.Paint(scalerKind, pixels, width, height, rgb, lut, format->Amask, target, whole,
+                       painted);
 }
 
 // False when the shared pixels cannot be had: SDL's surface takes over from then on.

@@ -21,11 +21,13 @@ constexpr uint32_t kColours[7] = {0x102030, 0xF0E0D0, 0x20C040, 0xC02080,
                                   0x8040F0, 0x40F080, 0xE08010};
 constexpr uint32_t kBorder = 0x0000FF;
 
-std::vector<uint8_t> Fixture(int width, int height) {
+// With rowsAlike 2, rows come in equal pairs: a blended row between the two shows just their
+// colour.
+std::vector<uint8_t> Fixture(int width, int height, int rowsAlike = 1) {
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      pixels[y * width + x] = static_cast<uint8_t>((x * 3 + y * 5) % 7);
+      pixels[y * width + x] = static_cast<uint8_t>((x * 3 + y / rowsAlike * 5) % 7);
   return pixels;
 }
 
@@ -55,6 +57,7 @@ TEST(ScalerTest, WholePicturesMatchTheirReferences) {
     const char* reference;
     ScalerKind kind;
     int sourceWidth, sourceHeight, width, height;
+    int rowsAlike = 1;
   };
   const Case cases[] = {
       {"scaler_sharp_640x480", ScalerKind::kSharp, 320, 200, 640, 480},
@@ -64,12 +67,15 @@ TEST(ScalerTest, WholePicturesMatchTheirReferences) {
       // The text mode's 640 x 400 pixels, smaller than twice the window's rows.
       {"scaler_sharp_text_640x480", ScalerKind::kSharp, 640, 400, 640, 480},
       {"scaler_nearest_400x320", ScalerKind::kNearest, 320, 200, 400, 320},
+      // Whole factors across, 3 and 4, with blended rows between alike and unlike rows.
+      {"scaler_sharp_960x720", ScalerKind::kSharp, 320, 200, 960, 720, 2},
+      {"scaler_sharp_1280x960", ScalerKind::kSharp, 320, 200, 1280, 960, 2},
   };
   uint32_t lut[256];
   Lut(lut);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
-    const std::vector<uint8_t> source = Fixture(c.sourceWidth, c.sourceHeight);
+    const std::vector<uint8_t> source = Fixture(c.sourceWidth, c.sourceHeight, c.rowsAlike);
     std::vector<uint32_t> out(static_cast<size_t>(c.width) * c.height, 0xDEADBEEF);
     ScaleIndexed(c.kind, source.data(), c.sourceWidth, c.sourceHeight, lut, kBorder,
                  {out.data(), c.width, c.height, c.width});
