@@ -48,7 +48,7 @@ uint8_t picturedImages[kCellImageCount][kCellImageSize];
 // Forgets the cells that anything else drew over. Only grid cells from 5 on are on the screen:
 // the redraw puts the border's cells far beyond its right and bottom edges.
 void ForgetCellsDrawnOver() {
-  const ScreenArea drawn = TakeDrawnArea();
+  const ScreenArea drawn = TakeDrawnArea(DrawnAreaReader::kField);
   if (GameOptions.fieldWidth != picturedWidth ||
       std::memcmp(picturedImages, cellImages, sizeof picturedImages) != 0) {
     std::memset(pictured, kUnknown, sizeof pictured);
@@ -143,7 +143,7 @@ void DrawField(bool partial) {
   shownGeneration = DisplayGeneration();
   shownWidth = GameOptions.fieldWidth;
   // What this redraw drew is in its own record.
-  TakeDrawnArea();
+  TakeDrawnArea(DrawnAreaReader::kField);
 }
 
 bool MoveStone(Direction direction) {

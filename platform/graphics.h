@@ -69,13 +69,16 @@ const uint8_t* Framebuffer();      // 320 * 200 palette indices, row by row
 const uint8_t* ColourRegisters();  // 256 * (red, green, blue), each 0..63
 uint64_t ColourTableLoads();       // how many whole-table loads have been made
 uint64_t DisplayGeneration();      // changes whenever pixels or registers change
-// The smallest rectangle (edges included) that holds every pixel written since the last call;
-// empty (right < left) when nothing was. One caller: the field's redraw, which keeps its own
-// record of what its cells show and needs to know only what else drew over them.
+// The smallest rectangle (edges included) that holds every pixel written since the reader's
+// last call; empty (right < left) when nothing was. Two readers: the field's redraw, which
+// keeps its own record of what its cells show and needs to know only what else drew over them,
+// and the display, which looks for changed pixels only in the rows drawn since its last frame.
 struct ScreenArea {
   int left, top, right, bottom;
 };
-ScreenArea TakeDrawnArea();
+enum class DrawnAreaReader { kField, kDisplay };
+constexpr int kDrawnAreaReaders = 2;
+ScreenArea TakeDrawnArea(DrawnAreaReader reader);
 // For tests: what a fresh program finds: black screen and registers, text mode, counters zero,
 // no driver installed.
 void ResetGraphicsForTests();

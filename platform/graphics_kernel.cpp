@@ -16,16 +16,19 @@ struct KernelState {
   uint64_t tableLoads = 0;
   uint64_t generation = 0;
   int drawColour = 15;
-  // Where pixels were written since TakeDrawnArea last looked; a fresh screen counts as drawn.
-  ScreenArea drawn{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  // Where pixels were written since each reader of TakeDrawnArea last looked; a fresh screen
+  // counts as drawn.
+  ScreenArea drawn[kDrawnAreaReaders] = {{0, 0, kScreenWidth - 1, kScreenHeight - 1},
+                                         {0, 0, kScreenWidth - 1, kScreenHeight - 1}};
 };
 KernelState kernel;
 
 // Widens the drawn area by a rectangle already cut to the screen.
 inline void MarkDrawn(int left, int top, int right, int bottom) {
-  ScreenArea& area = kernel.drawn;
-  area.left = std::min(area.left, left), area.right = std::max(area.right, right);
-  area.top = std::min(area.top, top), area.bottom = std::max(area.bottom, bottom);
+  for (ScreenArea& area : kernel.drawn) {
+    area.left = std::min(area.left, left), area.right = std::max(area.right, right);
+    area.top = std::min(area.top, top), area.bottom = std::max(area.bottom, bottom);
+  }
 }
 
 void MarkDrawnWhole() {
@@ -64,9 +67,10 @@ void ClearScreenMemory() {
   ++kernel.generation;
 }
 
-ScreenArea TakeDrawnArea() {
-  const ScreenArea area = kernel.drawn;
-  kernel.drawn = {kScreenWidth, kScreenHeight, -1, -1};
+ScreenArea TakeDrawnArea(DrawnAreaReader reader) {
+  ScreenArea& drawn = kernel.drawn[static_cast<int>(reader)];
+  const ScreenArea area = drawn;
+  drawn = {kScreenWidth, kScreenHeight, -1, -1};
   return area;
 }
 

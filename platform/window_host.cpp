@@ -177,7 +177,9 @@ void Present(uint64_t now) {
     const uint8_t* registers = ColourRegisters();
     for (int i = 0; i < 768; ++i)
       rgb[i] = static_cast<uint8_t>(registers[i] * 4 + registers[i] / 16);
-    WindowPresent(Framebuffer(), kScreenWidth, kScreenHeight, rgb, redrawWanted);
+    const ScreenArea drawn = TakeDrawnArea(DrawnAreaReader::kDisplay);
+    WindowPresent(Framebuffer(), kScreenWidth, kScreenHeight, rgb, redrawWanted, drawn.top,
+                  drawn.bottom);
   } else {
     shown.cursorOn = CursorVisible() && (now / kCursorPhase) % 2 == 0;
     shown.blinkOn = (now / kBlinkPhase) % 2 == 0;
@@ -190,7 +192,8 @@ void Present(uint64_t now) {
                        textPixels.data());
     for (int i = 0; i < 16; ++i)
       for (int c = 0; c < 3; ++c) rgb[3 * i + c] = kTextColoursRgb[i][c];
-    WindowPresent(textPixels.data(), kTextPixelWidth, kTextPixelHeight, rgb, redrawWanted);
+    WindowPresent(textPixels.data(), kTextPixelWidth, kTextPixelHeight, rgb, redrawWanted, 0,
+                  kTextPixelHeight - 1);
   }
   redrawWanted = false;
   lastPresent = RealMicros();

@@ -86,9 +86,10 @@ bool WindowWaitEvent(int64_t microseconds) {
 }
 
 // The canvas keeps the program's own size; the page scales it to 4:3 with crisp pixels. Only
-// the band of rows that changed is converted and sent.
-void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768],
-                   bool whole) {
+// the band of rows that changed is converted and sent; the rows are compared here, the drawn
+// ones are not told.
+void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
+                   int, int) {
   const size_t size = static_cast<size_t>(width) * height;
   int first = 0, last = height - 1;
   auto same = [&](int row) {

@@ -23,15 +23,16 @@ void Pieces(const uint64_t* columns, int width, std::vector<ColumnPiece>& pieces
 }  // namespace
 
 bool FramePainter::Paint(ScalerKind kind, const uint8_t* pixels, int width, int height,
-                         const uint8_t rgb[768], const uint32_t lut[256], uint32_t border,
-                         const ScaleTarget& target, bool whole, std::vector<PaintedRect>& painted) {
+                         int firstDrawn, int lastDrawn, const uint8_t rgb[768],
+                         const uint32_t lut[256], uint32_t border, const ScaleTarget& target,
+                         bool whole, std::vector<PaintedRect>& painted) {
   painted.clear();
   whole = whole || !scaler_.Configured(kind, width, height, target.width, target.height);
   if (whole) {
     scaler_.Configure(kind, width, height, target.width, target.height);
     rows_.Forget();
   }
-  rows_.Compare(pixels, width, height, rgb);
+  rows_.Compare(pixels, width, height, firstDrawn, lastDrawn, rgb);
   if (!rows_.any()) return false;
   if (whole) {
     scaler_.DrawBorders(border, target);

@@ -17,13 +17,14 @@ struct ColumnPiece {
 
 class FramePainter {
  public:
-  // rgb (8 bits a component) tells which colours changed, lut is the same 256 colours in the
-  // surface's form. whole draws everything, borders too, as does any change of kind or size.
-  // Returns false when nothing changed; painted then tells the parts drawn, top to bottom.
-  // Parts may overlap where two bands meet in a blended row.
-  bool Paint(ScalerKind kind, const uint8_t* pixels, int width, int height, const uint8_t rgb[768],
-             const uint32_t lut[256], uint32_t border, const ScaleTarget& target, bool whole,
-             std::vector<PaintedRect>& painted);
+  // Pixels differ from the last picture only in rows firstDrawn to lastDrawn. rgb (8 bits a
+  // component) tells which colours changed, lut is the same 256 colours in the surface's form.
+  // whole draws everything, borders too, as does any change of kind or size. Returns false
+  // when nothing changed; painted then tells the parts drawn, top to bottom. Parts may overlap
+  // where two bands meet in a blended row.
+  bool Paint(ScalerKind kind, const uint8_t* pixels, int width, int height, int firstDrawn,
+             int lastDrawn, const uint8_t rgb[768], const uint32_t lut[256], uint32_t border,
+             const ScaleTarget& target, bool whole, std::vector<PaintedRect>& painted);
   const Scaler& scaler() const { return scaler_; }
 
  private:

@@ -37,7 +37,8 @@ void MarkColumns(const uint8_t* row, const uint8_t* kept, int width, int lowest,
 }
 }  // namespace
 
-void FrameRows::Compare(const uint8_t* pixels, int width, int height, const uint8_t rgb[768]) {
+void FrameRows::Compare(const uint8_t* pixels, int width, int height, int firstDrawn, int lastDrawn,
+                        const uint8_t rgb[768]) {
   const bool whole = width != width_ || height != height_;
   if (whole) {
     width_ = width, height_ = height;
@@ -61,7 +62,8 @@ void FrameRows::Compare(const uint8_t* pixels, int width, int height, const uint
     uint8_t* kept = pixels_.data() + static_cast<size_t>(y) * width;
     uint64_t* columns = columns_.data() + static_cast<size_t>(y) * words_;
     ColourSet& uses = uses_[y];
-    const bool drawn = whole || std::memcmp(row, kept, width) != 0;
+    const bool drawn =
+        whole || (y >= firstDrawn && y <= lastDrawn && std::memcmp(row, kept, width) != 0);
     const bool recolouredHere = (uses[0] & recoloured[0]) || (uses[1] & recoloured[1]) ||
                                 (uses[2] & recoloured[2]) || (uses[3] & recoloured[3]);
     changed_[y] = drawn || recolouredHere;

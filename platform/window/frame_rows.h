@@ -11,9 +11,11 @@
 class FrameRows {
  public:
   // Compares the picture with the last one and keeps it; everything counts as changed the
-  // first time, after Forget() and when the size changed. changed() then tells the rows and
-  // columns() the changed columns of a changed row.
-  void Compare(const uint8_t* pixels, int width, int height, const uint8_t rgb[768]);
+  // first time, after Forget() and when the size changed. Pixels are looked at only in rows
+  // firstDrawn to lastDrawn: the others are known to be the same. changed() then tells the
+  // rows and columns() the changed columns of a changed row.
+  void Compare(const uint8_t* pixels, int width, int height, int firstDrawn, int lastDrawn,
+               const uint8_t rgb[768]);
   void Forget() { width_ = 0; }
   // One flag a row: 1 when it changed.
   const std::vector<uint8_t>& changed() const { return changed_; }

@@ -303,28 +303,37 @@ bool BytesPerComponent(const SDL_PixelFormat* format) {
          format->Bshift % 8 == 0;
 }
 
+// What WindowPresent was given.
+struct Picture {
+  const uint8_t* pixels;
+  int width, height;
+  const uint8_t* rgb;
+  int firstDrawn, lastDrawn;
+};
+
 // Draws what changed into target through the colours in format's form; false when nothing did.
-bool Paint(const SDL_PixelFormat* format, const ScaleTarget& target, const uint8_t* pixels,
-           int width, int height, const uint8_t rgb[768], bool whole) {
+bool Paint(const SDL_PixelFormat* format, const ScaleTarget& target, const Picture& picture,
+           bool whole) {
   // The formats drawn into keep whole bytes (BytesPerComponent): SDL_MapRGB's work, without
   // its call for each of the colours every frame.
+  const uint8_t* rgb = picture.rgb;
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i)
     lut[i] = uint32_t{rgb[3 * i]} << format->Rshift | uint32_t{rgb[3 * i + 1]} << format->Gshift |
              uint32_t{rgb[3 * i + 2]} << format->Bshift | format->Amask;
-  return painter.Paint(scalerKind, pixels, width, height, rgb, lut, format->Amask, target, whole,
-                       painted);
+  return painter.Paint(scalerKind, picture.pixels, picture.width, picture.height,
+                       picture.firstDrawn, picture.lastDrawn, rgb, lut, format->Amask, target,
+                       whole, painted);
 }
 
 // False when the shared pixels cannot be had: SDL's surface takes over from then on.
-bool PresentShared(const uint8_t* pixels, int width, int height, const uint8_t rgb[768],
-                   bool whole) {
+bool PresentShared(const Picture& picture, bool whole) {
   int windowWidth, windowHeight, pitch;
   bool fresh;
   SDL_GetWindowSize(window, &windowWidth, &windowHeight);
   uint32_t* into = shared.Pixels(windowWidth, windowHeight, pitch, fresh);
   if (!into) return false;
-  if (!Paint(sharedFormat, {into, windowWidth, windowHeight, pitch}, pixels, width, height, rgb,
+  if (!Paint(sharedFormat, {into, windowWidth, windowHeight, pitch}, picture,
              whole || wholeNext || fresh))
     return true;
   wholeNext = false;
@@ -333,19 +342,27 @@ bool PresentShared(const uint8_t* pixels, int width, int height, const uint8_t r
 }
 }  // namespace
 
-void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768],
-                   bool whole) {
+void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
+                   int firstDrawn, int lastDrawn) {
+  const Picture picture{pixels, width, height, rgb, firstDrawn, lastDrawn};
   if (shared.open() && sharedFormat) {
-    if (PresentShared(pixels, width, height, rgb, whole)) return;
+    if (PresentShared(picture, whole)) return;
     wholeNext = true;
   }
+  // A picture not drawn leaves the window behind the painter's record of what it shows.
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface) return;
+  if (!surface) {
+    wholeNext = true;
+    return;
+  }
   whole = whole || wholeNext || surface != lastSurface;
   const bool direct = BytesPerComponent(surface->format);
   if (!direct && !argb) argb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
   const SDL_PixelFormat* format = direct ? surface->format : argb;
-  if (!format) return;
+  if (!format) {
+    wholeNext = true;
+    return;
+  }
   ScaleTarget target{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
                      surface->pitch / 4};
   if (!direct) {
@@ -353,7 +370,7 @@ void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t r
     target = {converted.data(), surface->w, surface->h, surface->w};
   }
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  const bool drawn = Paint(format, target, pixels, width, height, rgb, whole);
+  const bool drawn = Paint(format, target, picture, whole);
   rects.clear();
   for (const PaintedRect& r : painted) rects.push_back({r.x, r.y, r.width, r.height});
   if (!direct)

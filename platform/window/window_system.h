@@ -46,9 +46,10 @@ bool WindowPollEvent(WindowEvent& event);
 bool WindowWaitEvent(int64_t microseconds);
 // Shows width x height palette indices through the 256 colours (8-bit red, green, blue),
 // scaled with crisp pixels into the largest 4:3 area of the window. Only the parts that differ
-// from the last picture shown are drawn and sent, unless whole asks for everything.
-void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768],
-                   bool whole);
+// from the last picture shown are drawn and sent, unless whole asks for everything. Pixels
+// may differ from the last picture of the same size only in rows firstDrawn to lastDrawn.
+void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
+                   int firstDrawn, int lastDrawn);
 // The display's refresh rate in Hz (60 when the display does not say).
 int WindowRefreshRate();
 // How long a wait for a key may sleep at most before the window system is asked for its

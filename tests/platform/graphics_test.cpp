@@ -192,6 +192,27 @@ TEST_F(GraphicsTest, LevelLinesOfEveryLengthCoverExactlyTheirPixels) {
   }
 }
 
+// The field's redraw and the display each learn of every pixel written since they last asked,
+// whatever the other asked in between; colour registers are no drawing.
+TEST_F(GraphicsTest, EachReaderOfTheDrawnAreaSeesEverythingDrawnSinceItLastAsked) {
+  auto equal = [](ScreenArea a, ScreenArea b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  const ScreenArea whole{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  EXPECT_TRUE(equal(TakeDrawnArea(DrawnAreaReader::kField), whole)) << "a fresh screen";
+  EXPECT_TRUE(equal(TakeDrawnArea(DrawnAreaReader::kDisplay), whole));
+  putpixel(10, 20, 5);
+  EXPECT_TRUE(equal(TakeDrawnArea(DrawnAreaReader::kField), {10, 20, 10, 20}));
+  line(-5, 50, 100, 50);
+  setrgbpalette(5, 1, 2, 3);
+  EXPECT_TRUE(equal(TakeDrawnArea(DrawnAreaReader::kDisplay), {0, 20, 100, 50}));
+  EXPECT_TRUE(equal(TakeDrawnArea(DrawnAreaReader::kField), {0, 50, 100, 50}));
+  for (DrawnAreaReader reader : {DrawnAreaReader::kField, DrawnAreaReader::kDisplay}) {
+    const ScreenArea none = TakeDrawnArea(reader);
+    EXPECT_LT(none.right, none.left) << "nothing drawn since";
+  }
+}
+
 TEST_F(GraphicsTest, ColourRegistersKeepTheLowSixBits) {
   setrgbpalette(3, 64, 127, 200);
   EXPECT_EQ(ColourRegisters()[9], 0);

@@ -115,13 +115,14 @@ TEST(FramePainterTest, ChangedPixelsAloneGiveTheWholePicture) {
     const ScaleTarget target{surface.data(), c.width, c.height, c.width};
     FramePainter painter;
     std::vector<PaintedRect> painted;
-    // The area painted, in target pixels.
-    auto paint = [&](bool whole) {
+    // The area painted, in target pixels. Pixels changed only in rows firstDrawn to lastDrawn;
+    // a frame that only recolours tells no rows at all.
+    auto paint = [&](bool whole, int firstDrawn = 0, int lastDrawn = 199) {
       uint32_t lut[256];
       for (int i = 0; i < 256; ++i)
         lut[i] = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
-      const bool drawn =
-          painter.Paint(c.kind, pixels.data(), 320, 200, rgb, lut, 0, target, whole, painted);
+      const bool drawn = painter.Paint(c.kind, pixels.data(), 320, 200, firstDrawn, lastDrawn, rgb,
+                                       lut, 0, target, whole, painted);
       std::vector<uint32_t> expected(surface.size());
       ScaleIndexed(c.kind, pixels.data(), 320, 200, lut, 0,
                    {expected.data(), c.width, c.height, c.width});
@@ -131,7 +132,7 @@ TEST(FramePainterTest, ChangedPixelsAloneGiveTheWholePicture) {
       return drawn ? area : 0;
     };
     EXPECT_EQ(paint(false), c.width * c.height) << "the first picture is drawn whole";
-    EXPECT_EQ(paint(false), 0) << "nothing changed";
+    EXPECT_EQ(paint(false, 200, -1), 0) << "nothing changed";
     // The most target pixels one source pixel reaches, blends included: a few more than the
     // scale.
     int cellWidth = 0, cellHeight = 0, from, to;
@@ -148,26 +149,26 @@ TEST(FramePainterTest, ChangedPixelsAloneGiveTheWholePicture) {
     const int cell = cellWidth * cellHeight;
     // A pixel in each of two rows one apart (they meet in a blended row), one in the corner.
     pixels[50 * 320 + 10] = 9, pixels[52 * 320 + 300] = 10, pixels[199 * 320 + 319] = 11;
-    EXPECT_LE(paint(false), 3 * cell);
+    EXPECT_LE(paint(false, 50, 199), 3 * cell);
     // A register that only row 120 uses, and one that no pixel uses.
     std::memset(&pixels[120 * 320], 12, 320);
-    paint(false);
+    paint(false, 120, 120);
     rgb[3 * 12] ^= 0x55, rgb[3 * 200 + 1] ^= 0x55;
-    EXPECT_LE(paint(false), 320 * cell) << "only the row that shows the register";
+    EXPECT_LE(paint(false, 200, -1), 320 * cell) << "only the row that shows the register";
     rgb[3 * 200 + 2] ^= 0x55;
-    EXPECT_EQ(paint(false), 0) << "a register nobody shows";
+    EXPECT_EQ(paint(false, 200, -1), 0) << "a register nobody shows";
     // A register shown by two short words of a row far apart: two pieces of that row.
     std::memset(&pixels[160 * 320 + 20], 14, 11);
     std::memset(&pixels[160 * 320 + 250], 14, 11);
-    paint(false);
+    paint(false, 160, 160);
     rgb[3 * 14 + 1] ^= 0x55;
-    EXPECT_LE(paint(false), 2 * 11 * cell);
+    EXPECT_LE(paint(false, 200, -1), 2 * 11 * cell);
     EXPECT_EQ(painted.size(), 2u);
     // A block across many rows, then the whole background's colour.
     for (int y = 30; y < 140; ++y) std::memset(&pixels[y * 320 + 40], 13, 100);
-    EXPECT_LE(paint(false), 110 * 100 * cell);
+    EXPECT_LE(paint(false, 30, 139), 110 * 100 * cell);
     rgb[0] ^= 0x33;
-    paint(false);
+    paint(false, 200, -1);
     EXPECT_EQ(paint(true), c.width * c.height) << "asked for whole";
   }
 }
