@@ -27,8 +27,11 @@ bool X11Surface::Open(Display* display, ::Window window) {
       !XShmQueryExtension(display) || !XGetWindowAttributes(display, window, &attributes))
     return false;
   const Visual* visual = attributes.visual;
-  if (visual->c_class != TrueColor || !WholeByte(visual->red_mask) ||
-      !WholeByte(visual->green_mask) || !WholeByte(visual->blue_mask) ||
+  // SDL picks a DirectColor visual where there is one, with ramps that leave the colours as
+  // they are: its pixels are then those of TrueColor.
+  if ((visual->c_class != TrueColor && visual->c_class != DirectColor) ||
+      !WholeByte(visual->red_mask) || !WholeByte(visual->green_mask) ||
+      !WholeByte(visual->blue_mask) ||
       XImageByteOrder(display) !=
           (std::endian::native == std::endian::little ? LSBFirst : MSBFirst))
     return false;
