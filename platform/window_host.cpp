@@ -67,6 +67,11 @@ constexpr const char* kTitle = "VELUNOR";
 int64_t bias = 0;  // the real time at which program time 0 lies, in microseconds
 int64_t frameMicros = 16667;
 int64_t lastPresent = -1000000;
+// A key went into the buffer at an earlier program time than this: the first frame after it
+// goes out at once, inside the display's frame if need be, so that the moved stone does not
+// wait for the next one. kNoKeyToAnswer: none.
+constexpr uint64_t kNoKeyToAnswer = ~uint64_t{0};
+uint64_t answerKeyFrom = kNoKeyToAnswer;
 int64_t lastPump = -1000000;
 // The last moment the events were known: a pump, or a sleep that ended with none come.
 int64_t lastLook = -1000000;
@@ -196,6 +201,7 @@ void Present(uint64_t now) {
                   kTextPixelHeight - 1);
   }
   redrawWanted = false;
+  answerKeyFrom = kNoKeyToAnswer;
   lastPresent = RealMicros();
   if (frameLog)
     std::fprintf(frameLog, "frame %lld %llu %c\n", static_cast<long long>(lastPresent),
@@ -215,7 +221,8 @@ void TakeScreenshot() {
 }
 
 void PresentIfDue(uint64_t now) {
-  if (RealMicros() - lastPresent >= frameMicros && NeedsFrame(now)) Present(now);
+  if ((now >= answerKeyFrom || RealMicros() - lastPresent >= frameMicros) && NeedsFrame(now))
+    Present(now);
 }
 
 // What a halted program (paused, or ended and showing its last page) still answers.
@@ -302,6 +309,8 @@ bool DeliverDue(uint64_t now) {
     held.nextAt += kRepeatEvery;
     delivered = true;
   }
+  // The program reads the keys only after this service: the frame that answers them is later.
+  if (delivered) answerKeyFrom = std::min(answerKeyFrom, now + 1);
   return delivered;
 }
 
