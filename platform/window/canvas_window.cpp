@@ -4,6 +4,7 @@
 // browser: the program is unwound (ASYNCIFY) until a timer or a key resumes it.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -86,21 +87,23 @@ bool WindowWaitEvent(int64_t microseconds) {
 }
 
 // The canvas keeps the program's own size; the page scales it to 4:3 with crisp pixels. Only
-// the band of rows that changed is converted and sent; the rows are compared here, the drawn
-// ones are not told.
+// the band of rows that changed is converted and sent, looked for among the rows drawn.
 void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
-                   int, int) {
+                   int firstDrawn, int lastDrawn) {
   const size_t size = static_cast<size_t>(width) * height;
   int first = 0, last = height - 1;
   auto same = [&](int row) {
     return std::memcmp(&pixels[size_t(row) * width], &lastPixels[size_t(row) * width], width) == 0;
   };
   if (!whole && lastPixels.size() == size && std::memcmp(lastRgb, rgb, sizeof lastRgb) == 0) {
+    first = std::max(firstDrawn, 0), last = std::min(lastDrawn, height - 1);
     while (first <= last && same(first)) ++first;
     while (last >= first && same(last)) --last;
     if (first > last) return;
   }
-  lastPixels.assign(pixels, pixels + size);
+  lastPixels.resize(size);
+  std::memcpy(&lastPixels[size_t(first) * width], &pixels[size_t(first) * width],
+              size_t(last - first + 1) * width);
   std::memcpy(lastRgb, rgb, sizeof lastRgb);
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i)  // ImageData bytes: red, green, blue, alpha (little-endian)
