@@ -43,6 +43,13 @@ std::vector<SDL_Rect> rects;
 
 void (*displayLost)() = nullptr;
 
+// True while every event the X server sent is in SDL's or Xlib's queue and every request has
+// been sent: a wait then needs no system calls before its poll of the connection. Only a flush
+// that reads the connection empty (Xlib's, and SDL's pump that found nothing) makes it so;
+// whatever else goes to the server may leave a request unsent or an event read by a wait for a
+// reply into xcb's own queue, where a poll of the connection would not see it.
+bool eventsAllRead = false;
+
 // Xlib calls this when the connection to the display breaks (the X server ended) and ends
 // the process with exit code 1 once it returns; the hook ends the program first, its own way.
 int OnDisplayLost(Display*) {
@@ -202,6 +209,7 @@ void WindowClose() {
 }
 
 void WindowSetTitle(const char* title) {
+  eventsAllRead = false;
   if (window) SDL_SetWindowTitle(window, title);
 }
 
@@ -209,6 +217,7 @@ bool WindowPollEvent(WindowEvent& event) {
   ServiceTestController();
   if (NextControllerEvent(event)) return true;
   SDL_Event e;
+  eventsAllRead = false;
   while (SDL_PollEvent(&e)) {
     event = WindowEvent{};
     if (TranslateControllerEvent(e, event)) return true;
@@ -272,6 +281,7 @@ bool WindowPollEvent(WindowEvent& event) {
         break;
     }
   }
+  eventsAllRead = true;
   return false;
 }
 
@@ -286,7 +296,8 @@ bool WindowWaitEvent(int64_t microseconds) {
     return true;
   }
   if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-  if (XEventsQueued(xDisplay, QueuedAfterFlush) > 0) return true;
+  if (XEventsQueued(xDisplay, eventsAllRead ? QueuedAlready : QueuedAfterFlush) > 0) return true;
+  eventsAllRead = true;
   // To the microsecond: a frame woken a millisecond late is shown a millisecond late.
   pollfd connection{ConnectionNumber(xDisplay), POLLIN, 0};
   const timespec timeout{static_cast<time_t>(microseconds / 1000000),
@@ -338,6 +349,7 @@ bool PresentShared(const Picture& picture, bool whole) {
     return true;
   wholeNext = false;
   shared.Send(painted.data(), static_cast<int>(painted.size()));
+  eventsAllRead = true;
   return true;
 }
 }  // namespace
@@ -345,6 +357,7 @@ bool PresentShared(const Picture& picture, bool whole) {
 void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
                    int firstDrawn, int lastDrawn) {
   const Picture picture{pixels, width, height, rgb, firstDrawn, lastDrawn};
+  eventsAllRead = false;
   if (shared.open() && sharedFormat) {
     if (PresentShared(picture, whole)) return;
     wholeNext = true;
