@@ -1,6 +1,7 @@
 #include "platform/window/frame_painter.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 // Changed columns closer than this are sent as one piece: a piece costs the window system
@@ -11,13 +12,15 @@ constexpr size_t kMostPieces = 8;
 // The changed columns of a band of rows, as pieces from left to right.
 void Pieces(const uint64_t* columns, int width, std::vector<ColumnPiece>& pieces) {
   pieces.clear();
-  for (int x = 0; x < width; ++x) {
-    if (!((columns[x / 64] >> (x % 64)) & 1)) continue;
-    if (!pieces.empty() && x - pieces.back().last <= kJoinGap)
-      pieces.back().last = x;
-    else
-      pieces.push_back({x, x});
-  }
+  for (int word = 0; word * 64 < width; ++word)
+    for (uint64_t bits = columns[word]; bits; bits &= bits - 1) {
+      const int x = word * 64 + std::countr_zero(bits);
+      if (x >= width) break;
+      if (!pieces.empty() && x - pieces.back().last <= kJoinGap)
+        pieces.back().last = x;
+      else
+        pieces.push_back({x, x});
+    }
   if (pieces.size() > kMostPieces) pieces = {{pieces.front().first, pieces.back().last}};
 }
 }  // namespace
