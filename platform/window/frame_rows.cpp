@@ -10,13 +10,14 @@ namespace {
 // Sets the bit of every column whose pixel changed or shows a colour from lowest to highest.
 // The colours changed in a frame are mostly a few neighbours (a fade, a pulse): a colour in
 // between that did not change costs a few pixels drawn again, far less than a test for each.
-void MarkColumns(const uint8_t* row, const uint8_t* kept, int width, int lowest, int highest,
-                 uint64_t* columns) {
+// A row not drawn since the last frame is its kept copy: only its colours are looked at.
+void MarkColumns(const uint8_t* row, const uint8_t* kept, bool drawn, int width, int lowest,
+                 int highest, uint64_t* columns) {
   const bool any = highest >= lowest;
   const auto low = static_cast<uint8_t>(any ? lowest : 0);
   const auto span = static_cast<uint8_t>(any ? highest - lowest : 0);
   auto marked = [&](int x) -> uint64_t {
-    return row[x] != kept[x] || (any && static_cast<uint8_t>(row[x] - low) <= span);
+    return (drawn && row[x] != kept[x]) || (any && static_cast<uint8_t>(row[x] - low) <= span);
   };
   std::fill(columns, columns + (width + 63) / 64, 0);
   int x = 0;
@@ -25,9 +26,12 @@ void MarkColumns(const uint8_t* row, const uint8_t* kept, int width, int lowest,
   const __m128i spans = _mm_set1_epi8(static_cast<char>(span));
   for (; x + 16 <= width; x += 16) {
     const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + x));
     const __m128i shifted = _mm_sub_epi8(now, lows);
-    const int changed = ~_mm_movemask_epi8(_mm_cmpeq_epi8(now, before)) & 0xFFFF;
+    const int changed =
+        drawn ? ~_mm_movemask_epi8(_mm_cmpeq_epi8(
+                    now, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + x)))) &
+                    0xFFFF
+              : 0;
     const int shown =
         any ? _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(shifted, spans), shifted)) : 0;
     columns[x / 64] |= static_cast<uint64_t>(changed | shown) << (x % 64);
@@ -74,7 +78,7 @@ void FrameRows::Compare(const uint8_t* pixels, int width, int height, int firstD
       for (int x = 0; x < width; ++x) uses[row[x] / 64] |= uint64_t{1} << (row[x] % 64);
       continue;
     }
-    MarkColumns(row, kept, width, lowest, highest, columns);
+    MarkColumns(row, kept, drawn, width, lowest, highest, columns);
     if (drawn) {
       std::memcpy(kept, row, width);
       uses = {};
