@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 // a towards b by weight out of 256, each of the four bytes on its own.
@@ -196,11 +199,43 @@ const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256
 }
 
 namespace {
+#if defined(__x86_64__)
+// Sixteen bytes widened to 16 bits, weighted and narrowed back, as in BlendRow below.
+__attribute__((target("avx2"))) inline __m256i WeighWide(__m256i x, __m256i y, __m256i keep,
+                                                         __m256i take) {
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(x, keep), _mm256_mullo_epi16(y, take)), 8);
+}
+
+// BlendRow eight pixels at a time, where the processor can; returns how many it did.
+__attribute__((target("avx2"))) size_t BlendRowWide(const uint32_t* upper, const uint32_t* lower,
+                                                    uint32_t* out, size_t count, uint32_t weight) {
+  const __m256i keep = _mm256_set1_epi16(static_cast<short>(256 - weight));
+  const __m256i take = _mm256_set1_epi16(static_cast<short>(weight));
+  const __m256i zero = _mm256_setzero_si256();
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + i));
+    __m256i blended = a;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) != -1)
+      blended = _mm256_packus_epi16(
+          WeighWide(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), keep, take),
+          WeighWide(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), keep, take));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), blended);
+  }
+  return i;
+}
+#endif
 // A row between two, byte by byte as Blend does. Most of a blended row lies where the rows
 // above and below show the same colour: four such pixels are copied, not blended.
 void BlendRow(const uint32_t* upper, const uint32_t* lower, uint32_t* out, size_t count,
               uint32_t weight) {
   size_t i = 0;
+#if defined(__x86_64__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) i = BlendRowWide(upper, lower, out, count, weight);
+#endif
 #if defined(__SSE2__)
   const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - weight));
   const __m128i take = _mm_set1_epi16(static_cast<short>(weight));
