@@ -11,6 +11,14 @@
 #endif
 
 namespace {
+#if defined(__x86_64__)
+// Whether the loops written for AVX2 can run here; the processor is asked once.
+bool HasAvx2() {
+  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return has;
+}
+#endif
+
 // a towards b by weight out of 256, each of the four bytes on its own.
 uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
   const uint32_t keep = 256 - weight;
@@ -140,6 +148,28 @@ void WholeFactorLine(const uint8_t* in, const uint32_t lut[256], uint32_t* line,
   }
   for (; t < right; ++t) line[t] = lut[in[t / Factor]];
 }
+#if defined(__x86_64__)
+// Source pixels shown twice as wide, eight at a time through one gather; returns how many
+// target columns it did, a multiple of 16 up to count.
+__attribute__((target("avx2"))) int DoubledWide(const uint8_t* pixel, const uint32_t lut[256],
+                                                uint32_t* line, int count) {
+  int t = 0;
+  for (; t + 16 <= count; t += 16, pixel += 8) {
+    const __m256i index =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel)));
+    const __m256i colours = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lut), index, 4);
+    // Each half of the register doubles its own four colours.
+    const __m256i low = _mm256_unpacklo_epi32(colours, colours);
+    const __m256i high = _mm256_unpackhi_epi32(colours, colours);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + t),
+                        _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + t + 8),
+                        _mm256_permute2x128_si256(low, high, 0x31));
+  }
+  return t;
+}
+#endif
+
 // Columns [from, to) in one colour; the runs of a large window, 4 to 8 columns, in two
 // stores.
 inline void Fill(uint32_t* line, int from, int to, uint32_t colour) {
@@ -168,6 +198,15 @@ const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256
   const uint8_t* in = source + static_cast<size_t>(sourceRow) * sourceWidth_;
   switch (wholeFactor_) {
     case 2:
+#if defined(__x86_64__)
+      if (HasAvx2()) {
+        int t = left;
+        if (t < right && t % 2) line[t] = lut[in[t / 2]], ++t;
+        t += DoubledWide(in + t / 2, lut, line + t, right - t);
+        WholeFactorLine<2>(in, lut, line, t, right);
+        return line;
+      }
+#endif
       WholeFactorLine<2>(in, lut, line, left, right);
       return line;
     case 3:
@@ -233,8 +272,7 @@ void BlendRow(const uint32_t* upper, const uint32_t* lower, uint32_t* out, size_
               uint32_t weight) {
   size_t i = 0;
 #if defined(__x86_64__)
-  static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide) i = BlendRowWide(upper, lower, out, count, weight);
+  if (HasAvx2()) i = BlendRowWide(upper, lower, out, count, weight);
 #endif
 #if defined(__SSE2__)
   const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - weight));
