@@ -197,18 +197,15 @@ const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256
   line_[slot] = line;
   const uint8_t* in = source + static_cast<size_t>(sourceRow) * sourceWidth_;
   switch (wholeFactor_) {
-    case 2:
+    case 2: {
+      int from = left;
 #if defined(__x86_64__)
-      if (HasAvx2()) {
-        int t = left;
-        if (t < right && t % 2) line[t] = lut[in[t / 2]], ++t;
-        t += DoubledWide(in + t / 2, lut, line + t, right - t);
-        WholeFactorLine<2>(in, lut, line, t, right);
-        return line;
-      }
+      if (HasAvx2() && left % 2 == 0)
+        from += DoubledWide(in + left / 2, lut, line + left, right - left);
 #endif
-      WholeFactorLine<2>(in, lut, line, left, right);
+      WholeFactorLine<2>(in, lut, line, from, right);
       return line;
+    }
     case 3:
       WholeFactorLine<3>(in, lut, line, left, right);
       return line;

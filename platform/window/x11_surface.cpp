@@ -39,9 +39,6 @@ bool X11Surface::Open(Display* display, ::Window window) {
   window_ = window;
   visual_ = attributes.visual;
   depth_ = attributes.depth;
-  red_ = static_cast<uint32_t>(visual->red_mask);
-  green_ = static_cast<uint32_t>(visual->green_mask);
-  blue_ = static_cast<uint32_t>(visual->blue_mask);
   gc_ = XCreateGC(display, window, 0, nullptr);
   return true;
 }

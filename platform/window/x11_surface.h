@@ -24,9 +24,9 @@ class X11Surface {
   // when the memory cannot be had, and the surface is then closed for good.
   uint32_t* Pixels(int width, int height, int& pitch, bool& fresh);
   // Where each component lies in a pixel, for the palette lookup.
-  uint32_t red() const { return red_; }
-  uint32_t green() const { return green_; }
-  uint32_t blue() const { return blue_; }
+  uint32_t red() const { return static_cast<uint32_t>(visual_->red_mask); }
+  uint32_t green() const { return static_cast<uint32_t>(visual_->green_mask); }
+  uint32_t blue() const { return static_cast<uint32_t>(visual_->blue_mask); }
   // Sends the parts to the window, without waiting for the server.
   void Send(const PaintedRect* parts, int count);
 
@@ -39,7 +39,6 @@ class X11Surface {
   Visual* visual_ = nullptr;
   int depth_ = 0;
   int opcode_ = 0;  // the extension's requests
-  uint32_t red_ = 0, green_ = 0, blue_ = 0;
   GC gc_ = nullptr;
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
