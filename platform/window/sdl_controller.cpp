@@ -45,6 +45,7 @@ struct Pad {
 };
 std::vector<Pad> pads;
 std::deque<WindowEvent> queued;
+void (*testHook)() = nullptr;
 
 int KeyId(const Pad& pad, int source) {
   return kFirstKeyId + pad.id * kSourcesPerPad + source;
@@ -104,6 +105,14 @@ void MoveStick(Pad& pad) {
   if (direction >= 0) Queue(pad, kStickSources + direction, &kDirections[direction]);
 }
 }  // namespace
+
+void SetControllerTestHook(void (*hook)()) {
+  testHook = hook;
+}
+
+void ServiceTestController() {
+  if (testHook) testHook();
+}
 
 void ControllersOpen() {
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);

@@ -15,6 +15,8 @@ bool TranslateControllerEvent(const SDL_Event& e, WindowEvent& event);
 // A key event left over from an earlier SDL event (a pad pulled out releases all it held).
 bool NextControllerEvent(WindowEvent& event);
 
-// For the window tests: VELUNOR_TEST_CONTROLLER names a pipe of commands that plug in, work
-// and pull out one of SDL's virtual pads. Does nothing when the variable is not set.
+// Runs the test hook, if a test build set one, before each look at the events; the player's
+// program has none, so this does nothing there.
 void ServiceTestController();
+// A test build's pad, worked from outside the program (sdl_test_controller.cpp).
+void SetControllerTestHook(void (*hook)());

@@ -1,5 +1,7 @@
 // The window tests' game pad: one of SDL's virtual pads, worked through a pipe, so a test can
-// plug in, press and pull out a pad under Xvfb without any hardware. One command a line:
+// plug in, press and pull out a pad under Xvfb without any hardware. Linked only into the test
+// build's program (tests/CMakeLists.txt), never into the player's: VELUNOR_TEST_CONTROLLER
+// names the pipe, and without it this does nothing. One command a line:
 //   plug | unplug | press BUTTON | release BUTTON | stick X Y
 // with BUTTON one of SDL's names (a, b, start, dpup, dpdown, dpleft, dpright) and X, Y the
 // left stick's axes from -32768 to 32767.
@@ -16,6 +18,10 @@
 namespace {
 int pipeFd = -1;
 std::string pending;
+// A poll reads at most this much, and a line longer than kLongestLine is dropped: whatever the
+// variable names, the program goes on.
+constexpr size_t kMostPerPoll = 4096;
+constexpr size_t kLongestLine = 256;
 SDL_Joystick* pad = nullptr;
 
 void Plug() {
@@ -59,9 +65,8 @@ void Run(const std::string& line) {
   if (button != SDL_CONTROLLER_BUTTON_INVALID && (command == "press" || command == "release"))
     SDL_JoystickSetVirtualButton(pad, button, command == "press");
 }
-}  // namespace
 
-void ServiceTestController() {
+void Service() {
   static const char* const path = std::getenv("VELUNOR_TEST_CONTROLLER");
   if (!path || !*path) return;
   // The test makes the pipe once the program runs; until then it is looked for again. Opened
@@ -69,11 +74,23 @@ void ServiceTestController() {
   if (pipeFd < 0) pipeFd = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (pipeFd < 0) return;
   char buffer[256];
-  for (ssize_t n; (n = read(pipeFd, buffer, sizeof buffer)) > 0;) pending.append(buffer, n);
+  for (size_t total = 0; total < kMostPerPoll;) {
+    const ssize_t n = read(pipeFd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    pending.append(buffer, size_t(n));
+    total += size_t(n);
+  }
   for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-    Run(pending.substr(0, end));
+    if (end <= kLongestLine) Run(pending.substr(0, end));
     pending.erase(0, end + 1);
     // A press and its release in one read are still two events, as on a real pad.
     SDL_JoystickUpdate();
   }
+  if (pending.size() > kLongestLine) pending.clear();
 }
+
+// Set before main runs, so the window finds the hook from its first event on.
+const struct Register {
+  Register() { SetControllerTestHook(&Service); }
+} registered;
+}  // namespace

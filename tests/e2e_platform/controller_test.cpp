@@ -1,6 +1,7 @@
 // Game pads for real under Xvfb: one of SDL's virtual pads, plugged in, worked and pulled out
-// through the program's test pipe (VELUNOR_TEST_CONTROLLER), reaches the game as the keyboard's
-// own keystrokes; the record of the session shows which and when, in program time.
+// through the test build's pipe (VELUNOR_TEST_CONTROLLER), reaches the game as the keyboard's
+// own keystrokes; the record of the session shows which and when, in program time. The
+// player's program has no such pipe: these runs use the test build's program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,6 +21,10 @@
 
 namespace {
 using namespace std::chrono_literals;
+
+// The test build's program, which reads VELUNOR_TEST_CONTROLLER, and its game files.
+const std::vector<std::string> kPadProgram = {VELUNOR_TEST_PAD_DIR "/velunor"};
+constexpr const char* kPadGameDir = VELUNOR_TEST_PAD_DIR;
 
 // The pipe to the program's test pad, in the run's folder; the program opens it once it is
 // there. Kept open for writing and reading, so a write never waits for the reader.
@@ -118,6 +123,8 @@ TEST(ControllerTest, PadPlaysAWholeSessionWithTheKeyboardsKeystrokesAndTypematic
        .env = WindowEnvironment(display, {{"VELUNOR_RECORD", "record.txt"},
                                           {"VELUNOR_SEED", "3"},
                                           {"VELUNOR_TEST_CONTROLLER", "pad"}}),
+       .launcher = kPadProgram,
+       .gameDir = kPadGameDir,
        .timeoutSeconds = 90,
        .whileRunning = [&](int pid, const std::string& folder) {
          PadPipe pad(folder);
@@ -188,6 +195,8 @@ TEST(ControllerTest, PadsPluggedInAndPulledOutLeaveTheKeyboardAlone) {
                   .script = "wait 9000\nshot welcome.png\nkey Return\n",
                   .env = WindowEnvironment(display, {{"VELUNOR_RECORD", "record.txt"},
                                                      {"VELUNOR_TEST_CONTROLLER", "pad"}}),
+                  .launcher = kPadProgram,
+                  .gameDir = kPadGameDir,
                   .timeoutSeconds = 60,
                   .whileRunning = [&](int pid, const std::string& folder) {
                     PadPipe pad(folder);
