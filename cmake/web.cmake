@@ -6,6 +6,7 @@ if(NOT VELUNOR_HOST_BUILD)
 endif()
 set(HOST_GLYPHS_TOOL ${VELUNOR_HOST_BUILD}/velunor_unifont_cp437)
 set(HOST_RESOURCES_TOOL ${VELUNOR_HOST_BUILD}/tools/velunor_resources)
+set(HOST_PAGE_KEYS_TOOL ${VELUNOR_HOST_BUILD}/tools/velunor_page_keys)
 set(VELUNOR_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(VELUNOR_GAME_DIR ${VELUNOR_SITE_DIR})
 set(UNIFONT_HEX /usr/share/unifont/unifont.hex CACHE FILEPATH "GNU Unifont glyphs for the text console")
@@ -38,7 +39,8 @@ function(velunor_web_site)
     -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,node
     "-sEXPORTED_FUNCTIONS=_main,_VelunorPageHidden" "-sEXPORTED_RUNTIME_METHODS=FS,ENV")
 
-  set(page ${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_SOURCE_DIR}/platform/web/page.js)
+  set(page ${CMAKE_SOURCE_DIR}/platform/web/index.html)
+  set(page_js ${CMAKE_SOURCE_DIR}/platform/web/page.js)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   add_custom_command(
     OUTPUT ${VELUNOR_SITE_DIR}/velunor.dat ${VELUNOR_SITE_DIR}/velunor.bgi
@@ -46,8 +48,9 @@ function(velunor_web_site)
     COMMAND ${HOST_RESOURCES_TOOL} --assets ${CMAKE_SOURCE_DIR}/assets --out ${VELUNOR_SITE_DIR}
             --program ${VELUNOR_SITE_DIR}/velunor.wasm
     COMMAND ${CMAKE_COMMAND} -E copy ${page} ${VELUNOR_SITE_DIR}
-    DEPENDS velunor ${HOST_RESOURCES_TOOL} ${page} ${assets}
-    COMMENT "The site: velunor.dat with the record of velunor.wasm, velunor.bgi and the page")
+    COMMAND ${HOST_PAGE_KEYS_TOOL} ${page_js} ${VELUNOR_SITE_DIR}/page.js
+    DEPENDS velunor ${HOST_RESOURCES_TOOL} ${HOST_PAGE_KEYS_TOOL} ${page} ${page_js} ${assets}
+    COMMENT "The site: velunor.dat with the record of velunor.wasm, velunor.bgi and the page with the program's keys")
   add_custom_target(velunor_site ALL
     DEPENDS ${VELUNOR_SITE_DIR}/velunor.dat ${VELUNOR_SITE_DIR}/index.html)
 endfunction()

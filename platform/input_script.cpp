@@ -5,41 +5,9 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 
 namespace {
-struct NamedKey {
-  const char* name;
-  ScriptKey key;
-};
-constexpr NamedKey kNamedKeys[] = {{"Up", {0, kScanUp}},
-                                   {"Down", {0, kScanDown}},
-                                   {"Left", {0, kScanLeft}},
-                                   {"Right", {0, kScanRight}},
-                                   {"Home", {0, kScanHome}},
-                                   {"End", {0, kScanEnd}},
-                                   {"PgUp", {0, kScanPgUp}},
-                                   {"PgDn", {0, kScanPgDn}},
-                                   {"Ins", {0, kScanIns}},
-                                   {"Del", {0, kScanDel}},
-                                   {"F1", {0, 59}},
-                                   {"F2", {0, 60}},
-                                   {"F3", {0, 61}},
-                                   {"F4", {0, 62}},
-                                   {"F5", {0, 63}},
-                                   {"F6", {0, 64}},
-                                   {"F7", {0, 65}},
-                                   {"F8", {0, 66}},
-                                   {"F9", {0, 67}},
-                                   {"F10", {0, 68}},
-                                   {"F11", {0, kScanF11}},
-                                   {"F12", {0, kScanF12}},
-                                   {"Return", {kKeyReturn, 28}},
-                                   {"Esc", {kKeyEsc, 1}},
-                                   {"Backspace", {kKeyBackspace, 14}},
-                                   {"Tab", {kKeyTab, 15}},
-                                   {"Space", {' ', 57}}};
-
 constexpr uint64_t kMaxWaitMs = 24ULL * 3600 * 1000;  // a day: longer is surely a typo
 
 bool ParseNumber(const std::string& word, uint64_t limit, uint64_t& value) {
@@ -87,18 +55,17 @@ std::vector<std::string> Characters(const std::string& text) {
 }  // namespace
 
 bool ScriptKeyFromName(const std::string& name, ScriptKey& key) {
-  for (const auto& named : kNamedKeys)
-    if (name == named.name) {
-      key = named.key;
-      return true;
-    }
+  if (const PcKey* named = FindPcKey(name)) {
+    key = {named->character, named->scan};
+    return true;
+  }
   return Characters(name).size() == 1 && CharacterKey(name, key);
 }
 
 std::string ScriptCommandForKey(ScriptKey key) {
-  for (const auto& named : kNamedKeys)
-    if (named.key.character == key.character && (key.character != 0 || named.key.scan == key.scan))
-      return std::string("key ") + named.name;
+  for (const PcKey& named : kPcKeys)
+    if (named.character == key.character && (key.character != 0 || named.scan == key.scan))
+      return "key " + std::string(PcKeyName(named));
   if (key.character > ' ' && key.character < 127 && key.character != '#')
     return std::string("key ") + static_cast<char>(key.character);
   if (key.character == 0) return "code 0 " + std::to_string(key.scan);

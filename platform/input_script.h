@@ -4,7 +4,7 @@
 // `type` a # after a blank starts a comment (press the key # with `code 35`).
 //   wait MS        the following commands happen MS milliseconds of program time later
 //   key K ...      presses named keys (Up Down Left Right Home End PgUp PgDn Ins Del F1..F12
-//                  Return Esc Backspace Tab Space) or single characters
+//                  Return Esc Backspace Tab Space: platform/pc_keys.h) or single characters
 //   code N ...     puts raw key code bytes 0..255 into the buffer; 0 N is one extended key
 //   type TEXT      presses the characters of the rest of the line (code page 437)
 //   shot FILE      saves the screen: FILE.png or FILE.txt

@@ -2,14 +2,16 @@
 // IndexedDB, turns key events into PC keystrokes and shows its frames on the canvas.
 'use strict';
 
-// The keys the game knows by name, as PC scan codes (extended keys read as 0, then the code).
-const kScanCodes = {
-  ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79, PageUp: 73,
-  PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65,
-  F8: 66, F9: 67, F10: 68,
+// The program's PC keys by name, [character, scan code] (an extended key has character 0);
+// the build fills them in from platform/pc_keys.h.
+const kPcKeys = {/* PC keys */};
+// The browser's names of the keys the page takes by name (F11 and F12 stay the browser's).
+const kPageKeys = {
+  ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home',
+  End: 'End', PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del', F1: 'F1',
+  F2: 'F2', F3: 'F3', F4: 'F4', F5: 'F5', F6: 'F6', F7: 'F7', F8: 'F8', F9: 'F9', F10: 'F10',
+  Enter: 'Return', Escape: 'Esc', Backspace: 'Backspace', Tab: 'Tab',
 };
-// Control keys give a character and a scan code.
-const kControls = { Enter: [13, 28], Escape: [27, 1], Backspace: [8, 14], Tab: [9, 15] };
 // The events the program takes (platform/window/canvas_window.cpp, kPageEvents).
 const kKind = { keyDown: 1, keyUp: 2, text: 3, pause: 4, focusLost: 5 };
 const kKeptFiles = ['velunor.his', 'velunor.doc'];
@@ -60,10 +62,9 @@ function onKeyDown(e) {
   let event = null;
   if (e.key === 'Pause') {
     event = { kind: kKind.pause };
-  } else if (e.key in kScanCodes) {
-    event = { kind: kKind.keyDown, character: 0, scan: kScanCodes[e.key] };
-  } else if (e.key in kControls) {
-    event = { kind: kKind.keyDown, character: kControls[e.key][0], scan: kControls[e.key][1] };
+  } else if (e.key in kPageKeys) {
+    const [character, scan] = kPcKeys[kPageKeys[e.key]];
+    event = { kind: kKind.keyDown, character, scan };
   } else if (Array.from(e.key).length === 1) {
     event = { kind: kKind.keyDown, givesText: true, text: e.key };
   }

@@ -4,31 +4,31 @@
 #include <deque>
 #include <vector>
 
+#include "platform/pc_keys.h"
+
 namespace {
 // A pad's keys get ids of their own, above every keyboard scan code, so the host's typematic
 // holds and releases them like keys and never mistakes one for a key of the keyboard.
 constexpr int kFirstKeyId = 0x10000;
 constexpr int kSourcesPerPad = 16;
 
-struct Key {
-  uint8_t character, scan;
-};
 // The four directions: the D-pad's sources 0 to 3, the stick's 4 to 7.
-constexpr Key kDirections[4] = {{0, 72}, {0, 80}, {0, 75}, {0, 77}};  // up down left right
+constexpr PcKey kDirections[4] = {PcKeyNamed("Up"), PcKeyNamed("Down"), PcKeyNamed("Left"),
+                                  PcKeyNamed("Right")};
 constexpr int kStickSources = 4;
 
 struct Button {
   SDL_GameControllerButton button;
   int source;
-  Key key;
+  PcKey key;
 };
 constexpr Button kButtons[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_UP, 0, kDirections[0]},
     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1, kDirections[1]},
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 2, kDirections[2]},
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 3, kDirections[3]},
-    {SDL_CONTROLLER_BUTTON_A, 8, {13, 28}},  // the south button: Return
-    {SDL_CONTROLLER_BUTTON_B, 9, {27, 1}},   // the east button: Esc
+    {SDL_CONTROLLER_BUTTON_A, 8, PcKeyNamed("Return")},  // the south button
+    {SDL_CONTROLLER_BUTTON_B, 9, PcKeyNamed("Esc")},     // the east button
 };
 
 // The stick counts as pushed beyond half its travel and as let go once back inside a quarter:
@@ -51,7 +51,7 @@ int KeyId(const Pad& pad, int source) {
   return kFirstKeyId + pad.id * kSourcesPerPad + source;
 }
 
-void Queue(const Pad& pad, int source, const Key* key) {
+void Queue(const Pad& pad, int source, const PcKey* key) {
   WindowEvent event;
   event.keyId = KeyId(pad, source);
   if (key) {

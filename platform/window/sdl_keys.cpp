@@ -1,56 +1,50 @@
 #include "platform/window/sdl_keys.h"
 
+#include <span>
+
+#include "platform/pc_keys.h"
+
 namespace {
-struct Extended {
+struct Named {
   SDL_Scancode sdl;
-  uint8_t scan;
+  PcKey key;
 };
-constexpr Extended kExtended[] = {
-    {SDL_SCANCODE_UP, 72},     {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_LEFT, 75},
-    {SDL_SCANCODE_RIGHT, 77},  {SDL_SCANCODE_HOME, 71},     {SDL_SCANCODE_END, 79},
-    {SDL_SCANCODE_PAGEUP, 73}, {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
-    {SDL_SCANCODE_DELETE, 83}, {SDL_SCANCODE_F1, 59},       {SDL_SCANCODE_F2, 60},
-    {SDL_SCANCODE_F3, 61},     {SDL_SCANCODE_F4, 62},       {SDL_SCANCODE_F5, 63},
-    {SDL_SCANCODE_F6, 64},     {SDL_SCANCODE_F7, 65},       {SDL_SCANCODE_F8, 66},
-    {SDL_SCANCODE_F9, 67},     {SDL_SCANCODE_F10, 68},      {SDL_SCANCODE_F11, 133},
-    {SDL_SCANCODE_F12, 134}};
+constexpr Named kNamed[] = {
+    {SDL_SCANCODE_UP, PcKeyNamed("Up")},         {SDL_SCANCODE_DOWN, PcKeyNamed("Down")},
+    {SDL_SCANCODE_LEFT, PcKeyNamed("Left")},     {SDL_SCANCODE_RIGHT, PcKeyNamed("Right")},
+    {SDL_SCANCODE_HOME, PcKeyNamed("Home")},     {SDL_SCANCODE_END, PcKeyNamed("End")},
+    {SDL_SCANCODE_PAGEUP, PcKeyNamed("PgUp")},   {SDL_SCANCODE_PAGEDOWN, PcKeyNamed("PgDn")},
+    {SDL_SCANCODE_INSERT, PcKeyNamed("Ins")},    {SDL_SCANCODE_DELETE, PcKeyNamed("Del")},
+    {SDL_SCANCODE_F1, PcKeyNamed("F1")},         {SDL_SCANCODE_F2, PcKeyNamed("F2")},
+    {SDL_SCANCODE_F3, PcKeyNamed("F3")},         {SDL_SCANCODE_F4, PcKeyNamed("F4")},
+    {SDL_SCANCODE_F5, PcKeyNamed("F5")},         {SDL_SCANCODE_F6, PcKeyNamed("F6")},
+    {SDL_SCANCODE_F7, PcKeyNamed("F7")},         {SDL_SCANCODE_F8, PcKeyNamed("F8")},
+    {SDL_SCANCODE_F9, PcKeyNamed("F9")},         {SDL_SCANCODE_F10, PcKeyNamed("F10")},
+    {SDL_SCANCODE_F11, PcKeyNamed("F11")},       {SDL_SCANCODE_F12, PcKeyNamed("F12")},
+    {SDL_SCANCODE_RETURN, PcKeyNamed("Return")}, {SDL_SCANCODE_KP_ENTER, PcKeyNamed("Return")},
+    {SDL_SCANCODE_ESCAPE, PcKeyNamed("Esc")},    {SDL_SCANCODE_BACKSPACE, PcKeyNamed("Backspace")},
+    {SDL_SCANCODE_TAB, PcKeyNamed("Tab")}};
 // The keypad's second meaning while Num Lock is off.
-constexpr Extended kKeypad[] = {{SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_2, 80},
-                                {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_6, 77},
-                                {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_1, 79},
-                                {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_3, 81},
-                                {SDL_SCANCODE_KP_0, 82}, {SDL_SCANCODE_KP_PERIOD, 83}};
+constexpr Named kKeypad[] = {
+    {SDL_SCANCODE_KP_8, PcKeyNamed("Up")},   {SDL_SCANCODE_KP_2, PcKeyNamed("Down")},
+    {SDL_SCANCODE_KP_4, PcKeyNamed("Left")}, {SDL_SCANCODE_KP_6, PcKeyNamed("Right")},
+    {SDL_SCANCODE_KP_7, PcKeyNamed("Home")}, {SDL_SCANCODE_KP_1, PcKeyNamed("End")},
+    {SDL_SCANCODE_KP_9, PcKeyNamed("PgUp")}, {SDL_SCANCODE_KP_3, PcKeyNamed("PgDn")},
+    {SDL_SCANCODE_KP_0, PcKeyNamed("Ins")},  {SDL_SCANCODE_KP_PERIOD, PcKeyNamed("Del")}};
+
+bool Find(std::span<const Named> table, SDL_Scancode scancode, WindowEvent& event) {
+  for (const Named& named : table)
+    if (named.sdl == scancode) {
+      event.character = named.key.character, event.scan = named.key.scan;
+      return true;
+    }
+  return false;
+}
 }  // namespace
 
 bool TranslateKeyDown(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod, WindowEvent& event) {
-  for (const auto& key : kExtended)
-    if (key.sdl == scancode) {
-      event.character = 0, event.scan = key.scan;
-      return true;
-    }
-  if (!(mod & KMOD_NUM))
-    for (const auto& key : kKeypad)
-      if (key.sdl == scancode) {
-        event.character = 0, event.scan = key.scan;
-        return true;
-      }
-  switch (scancode) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      event.character = 13, event.scan = 28;
-      return true;
-    case SDL_SCANCODE_ESCAPE:
-      event.character = 27, event.scan = 1;
-      return true;
-    case SDL_SCANCODE_BACKSPACE:
-      event.character = 8, event.scan = 14;
-      return true;
-    case SDL_SCANCODE_TAB:
-      event.character = 9, event.scan = 15;
-      return true;
-    default:
-      break;
-  }
+  if (Find(kNamed, scancode, event)) return true;
+  if (!(mod & KMOD_NUM) && Find(kKeypad, scancode, event)) return true;
   // Keys with a character: it comes from text input, in the desktop's keyboard layout. A
   // key held with Ctrl or Alt gives no text, and the game has no use for it.
   if (sym >= SDLK_SPACE && sym < SDLK_DELETE) {

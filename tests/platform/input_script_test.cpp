@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/pc_keys.h"
+
 namespace {
 TEST(InputScriptTest, CommandsBecomeTimedKeystrokesAndShots) {
   InputScript script;
@@ -79,6 +81,11 @@ TEST(InputScriptTest, ALeadingByteOrderMarkIsNoCommand) {
   EXPECT_EQ(script.events[0].keys[0].character, 'a');
   EXPECT_EQ(script.events[1].keys[0].character, 132);  // ä
 }
+
+// A key may have more names than one; a recording writes the first.
+static_assert(HasPcKeyName("Esc Escape", "Escape") && HasPcKeyName("Esc Escape", "Esc"));
+static_assert(!HasPcKeyName("Esc Escape", "Es") && !HasPcKeyName("Esc Escape", "Esc Escape"));
+static_assert(PcKeyName({"Esc Escape", 27, 1}) == "Esc" && PcKeyName({"Up", 0, 72}) == "Up");
 
 TEST(InputScriptTest, RecordedCommandsReadBackAsTheSameKeys) {
   const ScriptKey keys[] = {{0, 72},  {0, 133}, {13, 28}, {27, 1}, {' ', 57}, {'a', 0},
