@@ -60,13 +60,17 @@ void FlushKeyboard() {
   while (KeyPressed()) ReadKey();
 }
 
-uint8_t ReadKeyCode() {
-  while (!KeyPressed()) {
-  }
+uint8_t NextKeyCode() {
   const uint8_t code = ReadKey();
   // An extended key arrives as 0 and its scan code; from here on the scan code stands alone
   // and shares its range with the characters (Up is the letter H).
   return code == 0 ? ReadKey() : code;
+}
+
+uint8_t ReadKeyCode() {
+  while (!KeyPressed()) {
+  }
+  return NextKeyCode();
 }
 
 void SaveTextScreen(int slot) {

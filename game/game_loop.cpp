@@ -3,6 +3,7 @@
 #include "game/game_loop.h"
 
 #include "base/globals.h"
+#include "console/text_console.h"
 #include "game/game_over.h"
 #include "game/playfield.h"
 #include "game/row_removal.h"
@@ -86,8 +87,7 @@ void RunGame() {
       uint8_t key = kFallTick;
       // A key that arrived with the last poll waits for the next fall step.
       if (countdown != 0) {
-        key = ReadKey();
-        if (key == 0) key = ReadKey();
+        key = NextKeyCode();
       }
 
       if (key == kKeyEsc) quit = true;

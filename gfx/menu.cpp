@@ -3,7 +3,6 @@
 #include "console/text_console.h"
 #include "gfx/windows.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
 
 namespace {
 
@@ -18,13 +17,6 @@ std::string entries[kMenuCapacity + 1];
 
 bool EntryNumberValid(int number) {
   return number >= 1 && number <= kMenuCapacity;
-}
-
-// Plain characters and the scan codes of extended keys share one range from here on.
-uint8_t ReadMenuKeyCode() {
-  uint8_t code = ReadKey();
-  if (code == 0) code = ReadKey();
-  return code;
 }
 
 void DrawBar(uint16_t x1, uint16_t y1, uint16_t x2, int entry, int colour) {
@@ -60,7 +52,7 @@ uint8_t RunMenu(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t count, const std
 
   uint8_t code;
   do {
-    code = ReadMenuKeyCode();
+    code = NextKeyCode();
     DrawBar(x1, y1, x2, selection, kBackgroundColour);
     WriteEntry(selection);
     switch (code) {

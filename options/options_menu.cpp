@@ -117,11 +117,6 @@ void PerformRow(int row) {
   }
 }
 
-uint8_t ReadCode() {
-  const uint8_t code = ReadKey();
-  return code == 0 ? ReadKey() : code;
-}
-
 }  // namespace
 
 void OptionsMenu() {
@@ -134,7 +129,7 @@ void OptionsMenu() {
 
   int selected = 1;
   while (true) {
-    const uint8_t code = ReadCode();
+    const uint8_t code = NextKeyCode();
     DrawRow(selected, false);
     // The plain letters H, P, G and O share these codes and move the bar as well.
     if (code == kScanUp) --selected;
