@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <limits>
 
 #include "platform/backend_control.h"
 #include "platform/clock.h"
@@ -18,7 +17,6 @@
 #include "platform/window_host.h"
 
 namespace {
-constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 constexpr uint64_t kWindowWaitStep = 1'000;  // a key wait that cannot sleep steps 1 ms
 
 VideoMode videoMode = VideoMode::kHeadless;

@@ -1,13 +1,12 @@
 #include "platform/headless_host.h"
 
 #include <cstdio>
-#include <limits>
 
 #include "platform/clock.h"
+#include "platform/clock_alarm.h"
 #include "platform/runtime.h"
 
 namespace {
-constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 constexpr uint64_t kEndAfterScript = 60'000'000;
 
 bool endRule = false;

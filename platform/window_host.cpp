@@ -25,6 +25,7 @@
 #include "platform/input_script.h"
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
+#include "platform/png_file.h"
 #include "platform/screen_shot.h"
 #include "platform/side_file.h"
 #include "platform/text_page.h"
@@ -180,8 +181,7 @@ void Present(uint64_t now) {
   shown.generation = DisplayGeneration();
   if (shown.graphics) {
     const uint8_t* registers = ColourRegisters();
-    for (int i = 0; i < 768; ++i)
-      rgb[i] = static_cast<uint8_t>(registers[i] * 4 + registers[i] / 16);
+    for (int i = 0; i < 768; ++i) rgb[i] = WidenColourRegister(registers[i]);
     const ScreenArea drawn = TakeDrawnArea(DrawnAreaReader::kDisplay);
     WindowPresent(Framebuffer(), kScreenWidth, kScreenHeight, rgb, redrawWanted, drawn.top,
                   drawn.bottom);
