@@ -17,3 +17,6 @@ void SetFileFaultForTests(FileFault fault, uint64_t after = 0);
 // second, and what it checks is the bytes, not the disk's cache.
 int SyncFile(int fd);
 void SkipFileSyncForTests(bool skip);
+
+// The folder lock fails at once, as on a file system without locks.
+void RefuseFolderLockForTests(bool refuse);

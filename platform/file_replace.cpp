@@ -8,22 +8,27 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <string>
+#include <cstring>
 #include <thread>
 
 #include "platform/file_faults.h"
-#include "platform/files.h"
 #include "platform/runtime.h"
 
 namespace {
 constexpr int kAccessDenied = 5, kWriteError = kDosWriteError;
 constexpr int kLockWaitMs = 5000;
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kSuffixLength = 6;
+// WriteTemporary's answer when the file must be rewritten in place instead.
+constexpr int kInPlace = -1;
+// A placing whose temporary file was taken away meanwhile (as a leftover): write it again.
+constexpr int kTemporaryGone = -2;
 
 int folderLock = -1;
+bool locksRefused = false;
 
 std::string RandomSuffix() {
-  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char bytes[6];
+  unsigned char bytes[kSuffixLength];
   if (getentropy(bytes, sizeof bytes) != 0) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     for (size_t i = 0; i < sizeof bytes; ++i)
@@ -57,10 +62,32 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// Up to `size` bytes of a plain file, read without following a link or waiting on a pipe.
+std::vector<uint8_t> ReadUpTo(const char* path, size_t size) {
+  std::vector<uint8_t> bytes;
+  const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    bytes.resize(size);
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t got = pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+  }
+  close(fd);
+  return bytes;
+}
+
 // The designed create-or-truncate, except that the old bytes are overwritten before the file
 // is cut to length: a full disk can refuse new blocks, never the ones the file already has.
-int WriteInPlace(const char* name, const void* data, size_t size) {
-  const int fd = open(name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+int WriteInPlace(const char* name, const void* data, size_t size, std::vector<uint8_t>* before) {
+  const int fd = open(
+      name, (before ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return kAccessDenied;
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -68,6 +95,11 @@ int WriteInPlace(const char* name, const void* data, size_t size) {
     return kAccessDenied;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (before) {
+    before->resize(size);
+    const ssize_t got = pread(fd, before->data(), size, 0);
+    before->resize(got > 0 ? static_cast<size_t>(got) : 0);
+  }
   DosFile file{fd};
   FileWrite(file, data, size);
   if (ftruncate(fd, static_cast<off_t>(size)) != 0) RunTimeError(kWriteError);
@@ -75,16 +107,16 @@ int WriteInPlace(const char* name, const void* data, size_t size) {
   FileClose(file);
   return 0;
 }
-}  // namespace
 
-int FileReplace(const char* name, const void* data, size_t size) {
+// The new contents, whole and flushed, in a temporary file with the old file's mode and owner.
+// Returns 0 with `temporary` named, or kInPlace.
+int WriteTemporary(const char* name, const void* data, size_t size, std::string& temporary) {
   struct stat old;
   const bool exists = lstat(name, &old) == 0 && S_ISREG(old.st_mode);
-  std::string temporary;
   const int fd = CreateTemporary(name, temporary);
   // A folder the player may not write, holding a table the player may: the classic shared
   // set-up of a game installed for several players.
-  if (fd < 0) return WriteInPlace(name, data, size);
+  if (fd < 0) return kInPlace;
   DosFile file{fd};
   if (exists) {
     // Another owner or group than ours is kept only where we may give it (root may); where we
@@ -93,7 +125,7 @@ int FileReplace(const char* name, const void* data, size_t size) {
                            fchown(fd, old.st_uid, old.st_gid) == 0;
     if (!ownerKept) {
       Discard(file, temporary);
-      return WriteInPlace(name, data, size);
+      return kInPlace;
     }
     fchmod(fd, old.st_mode & 07777);
   } else {
@@ -103,7 +135,7 @@ int FileReplace(const char* name, const void* data, size_t size) {
     const int error = errno;
     Discard(file, temporary);
     if ((error == ENOSPC || error == EDQUOT) && exists && static_cast<size_t>(old.st_size) >= size)
-      return WriteInPlace(name, data, size);
+      return kInPlace;
     RunTimeError(kWriteError);
   }
   if (SyncFile(fd) != 0 && errno != EINVAL && errno != EROFS) {
@@ -111,6 +143,67 @@ int FileReplace(const char* name, const void* data, size_t size) {
     RunTimeError(kWriteError);
   }
   FileClose(file);
+  return 0;
+}
+
+bool TemporaryGone(const std::string& temporary) {
+  struct stat info;
+  return lstat(temporary.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// Where no two names can be swapped at once: what is there now, then the rename. Another save
+// between the two is not seen.
+int PlaceRenaming(const std::string& temporary, const char* name, size_t size,
+                  std::vector<uint8_t>& before) {
+  before = ReadUpTo(name, size);
+  if (std::rename(temporary.c_str(), name) == 0) return 0;
+  if (TemporaryGone(temporary)) return kTemporaryGone;
+  unlink(temporary.c_str());
+  return kAccessDenied;
+}
+
+int PlaceExchanging(const std::string& temporary, const char* name, size_t size,
+                    std::vector<uint8_t>& before) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    struct stat current;
+    if (lstat(name, &current) != 0) {
+      if (errno != ENOENT) break;
+      // No file there: a hard link puts ours in place only if none has appeared meanwhile.
+      before.clear();
+      if (link(temporary.c_str(), name) == 0) {
+        unlink(temporary.c_str());
+        return 0;
+      }
+      if (errno == EEXIST) continue;
+      if (TemporaryGone(temporary)) return kTemporaryGone;
+      return PlaceRenaming(temporary, name, size, before);
+    }
+    // A link or a pipe in its place is replaced as a rename replaces it, never moved aside.
+    if (!S_ISREG(current.st_mode)) return PlaceRenaming(temporary, name, size, before);
+#if defined(RENAME_EXCHANGE) && !defined(__EMSCRIPTEN__)
+    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name, RENAME_EXCHANGE) == 0) {
+      // The file that was there now has the temporary name.
+      before = ReadUpTo(temporary.c_str(), size);
+      unlink(temporary.c_str());
+      return 0;
+    }
+    if (errno == ENOENT) {
+      if (TemporaryGone(temporary)) return kTemporaryGone;
+      continue;  // the file went away meanwhile
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) break;
+#endif
+    return PlaceRenaming(temporary, name, size, before);
+  }
+  unlink(temporary.c_str());
+  return kAccessDenied;
+}
+}  // namespace
+
+int FileReplace(const char* name, const void* data, size_t size) {
+  std::string temporary;
+  if (WriteTemporary(name, data, size, temporary) == kInPlace)
+    return WriteInPlace(name, data, size, nullptr);
   if (std::rename(temporary.c_str(), name) != 0) {
     unlink(temporary.c_str());
     return kAccessDenied;
@@ -118,17 +211,34 @@ int FileReplace(const char* name, const void* data, size_t size) {
   return 0;
 }
 
-void FolderLock() {
+int FileExchange(const char* name, const void* data, size_t size, std::vector<uint8_t>& before) {
+  before.clear();
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::string temporary;
+    if (WriteTemporary(name, data, size, temporary) == kInPlace)
+      return WriteInPlace(name, data, size, &before);
+    const int placed = PlaceExchanging(temporary, name, size, before);
+    if (placed != kTemporaryGone) return placed;
+  }
+  return kAccessDenied;
+}
+
+bool FolderLock() {
   folderLock = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderLock < 0) return;
+  if (folderLock < 0 || locksRefused) return false;
   for (int waited = 0; waited < kLockWaitMs; waited += 10) {
-    if (flock(folderLock, LOCK_EX | LOCK_NB) == 0) return;
-    if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locks on this file system
+    if (flock(folderLock, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;  // no locks on this file system
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  return false;
 }
 
 void FolderUnlock() {
   if (folderLock >= 0) close(folderLock);
   folderLock = -1;
+}
+
+void RefuseFolderLockForTests(bool refuse) {
+  locksRefused = refuse;
 }

@@ -2,6 +2,11 @@
 // another copy of the game saving at the same moment never leaves it damaged or empty.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
 
 // Writes the bytes to a temporary file of its own beside `name` (a fresh name, created
 // exclusively, so nothing planted there is followed or overwritten), gives it the old file's
@@ -13,8 +18,15 @@
 // needs no new space.
 int FileReplace(const char* name, const void* data, size_t size);
 
+// The same, and `before` receives the first `size` bytes of the file that the new one took the
+// place of (nothing when there was none): exactly that file where the file system swaps two
+// names in one step, else the file read just before the rename. A caller that finds there
+// something other than what it read earlier knows that another copy saved in between.
+int FileExchange(const char* name, const void* data, size_t size, std::vector<uint8_t>& before);
+
 // Copies of the program in one folder take turns with this lock around a read-merge-write of
 // a shared file. Waits a few seconds at most for another copy (one that is stopped keeps it
-// for ever), then goes on without it.
-void FolderLock();
+// for ever), then goes on without it. Returns whether the lock is held; callers must stay
+// correct without it, which is also the case on file systems without locks.
+bool FolderLock();
 void FolderUnlock();

@@ -44,6 +44,7 @@ class FaultTest : public testing::Test {
  protected:
   void SetUp() override {
     SetFileFaultForTests(FileFault::kNone);
+    RefuseFolderLockForTests(false);
     for (const char* name : {"velunor.his", "velunor.his.new", "velunor.doc"}) {
       chmod(name, 0644);
       std::filesystem::remove(name);
@@ -57,6 +58,7 @@ class FaultTest : public testing::Test {
   }
   void TearDown() override {
     SetFileFaultForTests(FileFault::kNone);
+    RefuseFolderLockForTests(false);
     if (ResourceFile.handle >= 0) FileClose(ResourceFile);
   }
 };

@@ -1,13 +1,17 @@
 // A disk that fails while the table is saved: the program stops with the run-time error report,
 // and velunor.his still holds the previous table, byte for byte, ready for the next start.
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <set>
+#include <vector>
 
 #include "scores/highscore_entry.h"
 #include "tests/faults/faults_fixture.h"
@@ -255,6 +259,48 @@ TEST_F(HighscoreReplaceTest, TwoCopiesSavingAtOnceKeepBothResults) {
     ASSERT_EQ(HighscoreTable.Names[1].Text(), "ZWEITE") << "round " << round;
     ASSERT_EQ(HighscoreTable.Names[2].Text(), "ERSTE") << "round " << round;
     ASSERT_EQ(HighscoreTable.Scores[3], 10) << "round " << round;
+    ASSERT_EQ(TemporaryFiles(), std::set<std::string>{}) << "round " << round;
+  }
+}
+
+// Where the file system has no locks, eight copies saving at the same moment, each with a
+// result of its own, keep all eight: a save that finds another's table where it expected the
+// one it merged takes that one's results in and goes again.
+TEST_F(HighscoreReplaceTest, CopiesSavingAtOnceWithoutLocksKeepEveryResult) {
+  constexpr int kRounds = 10, kCopies = 8;
+  RefuseFolderLockForTests(true);
+  for (int round = 0; round < kRounds; ++round) {
+    WriteFileBytes(kHighscoreFileName, TableImage({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    LoadHighscores();
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < kCopies; ++copy) {
+      copies.push_back(fork());
+      if (copies.back() == 0) {
+        close(gate[1]);
+        HighscoreTable.Names[10].Assign("K" + std::to_string(copy));
+        HighscoreTable.Scores[10] = 500 + copy;
+        EnterHighscore(0);
+        char byte;
+        [[maybe_unused]] const ssize_t opened = read(gate[0], &byte, 1);  // all start at once
+        SaveAndExit();
+      }
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t copy : copies) {
+      int status = 0;
+      waitpid(copy, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kSaved) << "round " << round;
+    }
+    HighscoreTable = {};
+    LoadHighscores();
+    for (int place = 1; place <= kCopies; ++place)
+      ASSERT_EQ(HighscoreTable.Names[place].Text(), "K" + std::to_string(kCopies - place))
+          << "round " << round << ", place " << place;
+    ASSERT_EQ(HighscoreTable.Scores[9], 10) << "round " << round;
+    ASSERT_EQ(HighscoreTable.Scores[10], 9) << "round " << round;
     ASSERT_EQ(TemporaryFiles(), std::set<std::string>{}) << "round " << round;
   }
 }
