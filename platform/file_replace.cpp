@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -26,6 +27,7 @@ constexpr int kTemporaryGone = -2;
 
 int folderLock = -1;
 bool locksRefused = false;
+NewFile* unplacedFile = nullptr;
 
 std::string RandomSuffix() {
   unsigned char bytes[kSuffixLength];
@@ -198,6 +200,17 @@ int PlaceExchanging(const std::string& temporary, const char* name, size_t size,
   unlink(temporary.c_str());
   return kAccessDenied;
 }
+
+// A program that ends while its new file is unplaced leaves what it wrote where a direct
+// write would have left it.
+void PlaceUnplacedFile() {
+  if (!unplacedFile) return;
+  NewFile& file = *unplacedFile;
+  unplacedFile = nullptr;
+  if (file.file.handle >= 0) close(file.file.handle);
+  file.file.handle = -1;
+  if (std::rename(file.temporary.c_str(), file.name.c_str()) != 0) unlink(file.temporary.c_str());
+}
 }  // namespace
 
 int FileReplace(const char* name, const void* data, size_t size) {
@@ -221,6 +234,33 @@ int FileExchange(const char* name, const void* data, size_t size, std::vector<ui
     if (placed != kTemporaryGone) return placed;
   }
   return kAccessDenied;
+}
+
+int NewFileCreate(NewFile& file, const char* name) {
+  struct stat old;
+  if (lstat(name, &old) == 0 && (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0))
+    return kAccessDenied;
+  file.name = name;
+  const int fd = CreateTemporary(name, file.temporary);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? 3 : kAccessDenied;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fchmod(fd, NewFileMode());
+  file.file.handle = fd;
+  static const bool registered = std::atexit(PlaceUnplacedFile) == 0;
+  (void)registered;
+  unplacedFile = &file;
+  return 0;
+}
+
+void NewFilePlace(NewFile& file) {
+  FileFlush(file.file);
+  FileClose(file.file);
+  if (unplacedFile == &file) unplacedFile = nullptr;
+  if (std::rename(file.temporary.c_str(), file.name.c_str()) != 0) {
+    const int error = errno;
+    unlink(file.temporary.c_str());
+    RunTimeError(error == ENOENT || error == ENOTDIR ? 3 : kAccessDenied);
+  }
 }
 
 bool FolderLock() {

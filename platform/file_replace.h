@@ -24,6 +24,20 @@ int FileReplace(const char* name, const void* data, size_t size);
 // something other than what it read earlier knows that another copy saved in between.
 int FileExchange(const char* name, const void* data, size_t size, std::vector<uint8_t>& before);
 
+// A file written bit by bit under a temporary name beside `name` and put in its place whole,
+// so that nobody ever finds it half-written. Should the program end before it is placed (a
+// run-time error, a closed window), the part written takes the place, as a file written
+// directly would have been left.
+struct NewFile {
+  DosFile file;
+  std::string name, temporary;
+};
+// Returns 0 or a DOS error number; an existing `name` that is protected, a link or not a plain
+// file is refused (5), as a create of it would be.
+int NewFileCreate(NewFile& file, const char* name);
+// Flushes and closes the file and renames it over `name`.
+void NewFilePlace(NewFile& file);
+
 // Copies of the program in one folder take turns with this lock around a read-merge-write of
 // a shared file. Waits a few seconds at most for another copy (one that is stopped keeps it
 // for ever), then goes on without it. Returns whether the lock is held; callers must stay

@@ -181,6 +181,16 @@ void FileErase(const char* name) {
     RunTimeError(errno == ENOENT || errno == ENOTDIR ? MissingError(name) : DosError(errno));
 }
 
+void FileEraseIfSame(DosFile& file, const char* name) {
+  RequireOpen(file);
+  struct stat opened, named;
+  if (fstat(file.handle, &opened) != 0) RunTimeError(kReadError);
+  if (lstat(name, &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
+    return;
+  if (ReadOnly(name)) RunTimeError(kAccessDenied);
+  if (unlink(name) != 0 && errno != ENOENT) RunTimeError(DosError(errno));
+}
+
 void FileRename(const char* from, const char* to) {
   if (std::rename(from, to) != 0)
     RunTimeError(errno == ENOENT || errno == ENOTDIR ? MissingError(from) : DosError(errno));

@@ -32,4 +32,8 @@ void FileClose(DosFile& file);
 // Makes the file's contents durable on disk (for the replace-when-complete save).
 void FileFlush(DosFile& file);
 void FileErase(const char* name);
+// Erases `name` only while it is still the file open as `file`: another copy of the program
+// may have put a new file of that name in place meanwhile, and that one stays. A name that is
+// gone already is no error.
+void FileEraseIfSame(DosFile& file, const char* name);
 void FileRename(const char* from, const char* to);

@@ -10,6 +10,7 @@
 #include "gfx/intro.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/integrity.h"
@@ -89,9 +90,12 @@ bool ProgramFileUnaltered() {
   return IntegrityRecordMatchesFile(record, "/proc/self/exe");
 }
 
+// Written under a temporary name and put in place whole: another copy starting at the same
+// moment finds either no manual or a whole one, never one half-written that it would take
+// for altered.
 void WriteDocumentation() {
-  DosFile documentation;
-  if (const int error = FileCreate(documentation, kDocumentationFileName)) RunTimeError(error);
+  NewFile documentation;
+  if (const int error = NewFileCreate(documentation, kDocumentationFileName)) RunTimeError(error);
   DosFile data;
   if (const int error = FileOpenRead(data, kResourceFileName)) RunTimeError(error);
   FileSeek(data, kDocumentationOffset);
@@ -102,7 +106,7 @@ void WriteDocumentation() {
     FileReadExact(data, &byte, 1);
     byte = static_cast<uint8_t>(255 - byte);
     // The report of a full disk starts a line of its own instead of running into the count.
-    if (!FileWriteAll(documentation, &byte, 1)) {
+    if (!FileWriteAll(documentation.file, &byte, 1)) {
       TextWriteLn();
       RunTimeError(kDosWriteError);
     }
@@ -111,10 +115,43 @@ void WriteDocumentation() {
   }
   FileClose(data);
   TextWriteLn();
+  NewFilePlace(documentation);
+}
+
+// Whether the open file does not begin with the stored text, as far as velunor.dat holds it.
+bool Differs(DosFile& file, uint32_t offset, uint32_t length) {
+  if (length > kComparisonBufferBytes) length = kComparisonBufferBytes;
+  auto fileBytes = std::make_unique<uint8_t[]>(kComparisonBufferBytes);
+  auto storedBytes = std::make_unique<uint8_t[]>(kComparisonBufferBytes);
+  DosFile data;
+  if (const int error = FileOpenRead(data, kResourceFileName)) RunTimeError(error);
+  FileSeek(data, offset);
+  const size_t fileCount = FileReadBlock(file, fileBytes.get(), length);
+  const size_t n = FileReadBlock(data, storedBytes.get(), length);
+  bool differs = fileCount < n;
+  for (size_t i = 0; i < n && !differs; ++i)
+    differs = fileBytes[i] != static_cast<uint8_t>(255 - storedBytes[i]);
+  FileClose(data);
+  return differs;
+}
+
+// The usual case, an intact manual, is told without the folder lock and without changing
+// anything, so a copy stopped while it holds the lock holds up no other start.
+bool DocumentationIntact() {
+  DosFile documentation;
+  if (FileOpenExisting(documentation, kDocumentationFileName) != 0) return false;
+  const bool intact = !Differs(documentation, kDocumentationOffset, kDocumentationBytes);
   FileClose(documentation);
+  return intact;
 }
 
 void CheckDocumentation() {
+  if (DocumentationIntact()) {
+    CheckResult("Vorhanden");
+    return;
+  }
+  // Copies started together take turns: the first writes the manual, the others find it.
+  FolderLock();
   bool missingOrStale = true;
   DosFile documentation;
   if (FileOpenExisting(documentation, kDocumentationFileName) == 0) {
@@ -127,27 +164,18 @@ void CheckDocumentation() {
   } else {
     CheckResult("Vorhanden");
   }
+  FolderUnlock();
 }
 
 }  // namespace
 
 bool DocumentationDiffers(uint32_t offset, uint32_t length, const std::string& name) {
-  if (length > kComparisonBufferBytes) length = kComparisonBufferBytes;
-  auto fileBytes = std::make_unique<uint8_t[]>(kComparisonBufferBytes);
-  auto storedBytes = std::make_unique<uint8_t[]>(kComparisonBufferBytes);
   DosFile file;
   if (const int error = FileOpenExisting(file, name.c_str())) RunTimeError(error);
-  DosFile data;
-  if (const int error = FileOpenRead(data, kResourceFileName)) RunTimeError(error);
-  FileSeek(data, offset);
-  const size_t fileCount = FileReadBlock(file, fileBytes.get(), length);
-  const size_t n = FileReadBlock(data, storedBytes.get(), length);
-  bool differs = fileCount < n;
-  for (size_t i = 0; i < n && !differs; ++i)
-    differs = fileBytes[i] != static_cast<uint8_t>(255 - storedBytes[i]);
+  const bool differs = Differs(file, offset, length);
+  // Never a manual that another copy has put in place since this one was opened.
+  if (differs) FileEraseIfSame(file, name.c_str());
   FileClose(file);
-  FileClose(data);
-  if (differs) FileErase(name.c_str());
   return differs;
 }
 

@@ -166,4 +166,28 @@ TEST(CopiesAtOnceTest, EightCopiesBehindAHeldLockKeepEveryResult) {
   shared.RemoveIfPassed();
 }
 
+// Started together in a fresh folder, every copy passes the manual step as a single start
+// does: the first to get there writes velunor.doc, and no other finds it half-written.
+TEST(CopiesAtOnceTest, FirstStartsAtOnceAllPassTheManualStep) {
+  constexpr int kRounds = 5, kCopies = 8;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    SharedFolder shared;
+    for (int copy = 0; copy < kCopies; ++copy)
+      shared.Start("wait 8000\nkey Return\nwait 3000\nkey Esc\nwait 2000\nkey Esc\n");
+    int written = 0;
+    for (const CopyRun& copy : shared.Finish(60s)) {
+      EXPECT_EQ(copy.exitCode, 0) << copy.out;
+      EXPECT_EQ(copy.out.find("Runtime error"), std::string::npos) << copy.out;
+      EXPECT_NE(copy.out.find("erfolgreich beendet"), std::string::npos) << copy.out;
+      written += copy.out.find("Schreibe <VELUNOR.DOC> ( 14788 )") != std::string::npos;
+    }
+    EXPECT_GE(written, 1);
+    EXPECT_EQ(shared.Read("velunor.doc"), StoredDocumentation());
+    EXPECT_EQ(FolderListing(shared.folder()),
+              (std::set<std::string>{"velunor.bgi", "velunor.dat", "velunor.doc", "velunor.his"}));
+    shared.RemoveIfPassed();
+  }
+}
+
 }  // namespace

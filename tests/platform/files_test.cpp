@@ -70,4 +70,24 @@ TEST(FilesTest, FailedOperationsStopWithRuntimeError) {
       },
       testing::ExitedWithCode(101), "");
 }
+
+// A file compared while open goes only while the name is still that file: one put in its place
+// meanwhile (by another copy of the program) stays, and a name already gone is no error.
+TEST(FilesTest, EraseIfSameLeavesAFileThatTookThePlace) {
+  DosFile file;
+  MakeFile("manual.doc", "old");
+  ASSERT_EQ(FileOpenExisting(file, "manual.doc"), 0);
+  MakeFile("manual.new", "new");
+  ASSERT_EQ(rename("manual.new", "manual.doc"), 0);
+  FileEraseIfSame(file, "manual.doc");
+  FileClose(file);
+  std::ifstream in("manual.doc");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+
+  ASSERT_EQ(FileOpenExisting(file, "manual.doc"), 0);
+  FileEraseIfSame(file, "manual.doc");
+  EXPECT_EQ(access("manual.doc", F_OK), -1);
+  FileEraseIfSame(file, "manual.doc");
+  FileClose(file);
+}
 }  // namespace
