@@ -87,12 +87,14 @@ std::vector<uint8_t> ReadUpTo(const char* path, size_t size) {
 
 // The designed create-or-truncate, except that the old bytes are overwritten before the file
 // is cut to length: a full disk can refuse new blocks, never the ones the file already has.
+// A file with a second name is refused: it is someone's other file as well, and the in-place
+// write would turn that one into the table.
 int WriteInPlace(const char* name, const void* data, size_t size, std::vector<uint8_t>* before) {
   const int fd = open(
       name, (before ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return kAccessDenied;
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1) {
     close(fd);
     return kAccessDenied;
   }

@@ -11,7 +11,8 @@
 // Writes the bytes to a temporary file of its own beside `name` (a fresh name, created
 // exclusively, so nothing planted there is followed or overwritten), gives it the old file's
 // mode and owner, flushes it and renames it over `name`. When the folder takes no new file,
-// or the new one could not keep the old owner, `name` is rewritten in place instead.
+// or the new one could not keep the old owner, `name` is rewritten in place instead; never
+// when it has a second name (a hard link), which would change that other file too.
 // Returns 0, or a DOS error number when `name` can be neither replaced nor written (the
 // caller's "cannot create"). A failed write removes the temporary file and stops the program
 // with runtime error 101; on a full disk an existing file is first rewritten in place, which

@@ -305,6 +305,38 @@ TEST_F(HighscoreReplaceTest, CopiesSavingAtOnceWithoutLocksKeepEveryResult) {
   }
 }
 
+// A folder the player cannot write, and velunor.his a second name of the player's own file:
+// the rewrite in place would turn that file into the table. It is refused as a file that
+// cannot be created, and the file stays as it was.
+TEST_F(HighscoreReplaceTest, TheInPlaceRewriteNeverWritesThroughASecondName) {
+  LoadSmallTableWithANewResult();
+  fs::remove(kHighscoreFileName);
+  Bytes own(1298);
+  for (size_t i = 0; i < own.size(); ++i) own[i] = static_cast<uint8_t>('a' + i % 26);
+  WriteFileBytes("own.txt", own);
+  fs::create_hard_link("own.txt", kHighscoreFileName);
+  struct stat folder;
+  ASSERT_EQ(stat(".", &folder), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown("own.txt", 65534, 65534), 0);
+  }
+  EXPECT_EXIT(
+      {
+        if (root && (chmod(".", 0755) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+          std::exit(1);
+        if (!root && chmod(".", 0555) != 0) std::exit(1);
+        ConsoleToStandardError();
+        SaveAndExit();
+      },
+      testing::ExitedWithCode(0), "Fehler bei öffnen einer neuen Datei");
+  chmod(".", folder.st_mode & 07777);
+  EXPECT_EQ(ReadFileBytes("own.txt"), own);
+  EXPECT_EQ(TemporaryFiles(), std::set<std::string>{});
+  fs::remove(kHighscoreFileName);
+  fs::remove("own.txt");
+}
+
 // A small file system of its own, filled up: by bytes, the new table does not fit beside the
 // old one; by files, no new file can be made at all. Either way the table that is there is
 // overwritten in place, which needs no new space, and no empty temporary file stays behind.
