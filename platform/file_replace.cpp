@@ -1,5 +1,6 @@
 #include "platform/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "platform/file_faults.h"
@@ -203,6 +205,15 @@ int PlaceExchanging(const std::string& temporary, const char* name, size_t size,
   return kAccessDenied;
 }
 
+bool IsLeftoverName(const char* entry, const std::string& prefix) {
+  if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0) return false;
+  const char* suffix = entry + prefix.size();
+  if (std::strlen(suffix) != kSuffixLength) return false;
+  for (const char* c = suffix; *c; ++c)
+    if (!std::strchr(kLetters, *c)) return false;
+  return true;
+}
+
 // A program that ends while its new file is unplaced leaves what it wrote where a direct
 // write would have left it.
 void PlaceUnplacedFile() {
@@ -263,6 +274,25 @@ void NewFilePlace(NewFile& file) {
     unlink(file.temporary.c_str());
     RunTimeError(error == ENOENT || error == ENOTDIR ? 3 : kAccessDenied);
   }
+}
+
+void RemoveLeftovers(const char* name) {
+  DIR* folder = opendir(".");
+  if (!folder) return;
+  const std::string prefix = std::string(name) + ".";
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  while (const dirent* entry = readdir(folder)) {
+    if (!IsLeftoverName(entry->d_name, prefix)) continue;
+    struct stat info;
+    if (fstatat(dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode))
+      continue;
+    const double age = static_cast<double>(now.tv_sec - info.st_mtim.tv_sec) +
+                       static_cast<double>(now.tv_nsec - info.st_mtim.tv_nsec) / 1e9;
+    if (age * 1000 > kLockWaitMs) unlinkat(dirfd(folder), entry->d_name, 0);
+  }
+  closedir(folder);
 }
 
 bool FolderLock() {

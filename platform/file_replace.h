@@ -39,6 +39,12 @@ int NewFileCreate(NewFile& file, const char* name);
 // Flushes and closes the file and renames it over `name`.
 void NewFilePlace(NewFile& file);
 
+// Removes what saves of `name` that were killed on the way left behind: its temporary files
+// (`name`, a dot and six letters or digits), plain files only and never through a link, once
+// they are older than the lock wait, so no save still running is robbed of its file. Called
+// under the folder lock.
+void RemoveLeftovers(const char* name);
+
 // Copies of the program in one folder take turns with this lock around a read-merge-write of
 // a shared file. Waits a few seconds at most for another copy (one that is stopped keeps it
 // for ever), then goes on without it. Returns whether the lock is held; callers must stay

@@ -127,7 +127,7 @@ void WriteTable(bool mergeOtherCopies) {
     CannotCreate();
   }
 
-  FolderLock();
+  if (FolderLock()) RemoveLeftovers(kHighscoreFileName);
   int error;
   if (mergeOtherCopies) {
     error = SaveMergingOtherCopies();

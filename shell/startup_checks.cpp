@@ -151,7 +151,7 @@ void CheckDocumentation() {
     return;
   }
   // Copies started together take turns: the first writes the manual, the others find it.
-  FolderLock();
+  if (FolderLock()) RemoveLeftovers(kDocumentationFileName);
   bool missingOrStale = true;
   DosFile documentation;
   if (FileOpenExisting(documentation, kDocumentationFileName) == 0) {

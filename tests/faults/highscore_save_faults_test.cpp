@@ -337,6 +337,49 @@ TEST_F(HighscoreReplaceTest, TheInPlaceRewriteNeverWritesThroughASecondName) {
   fs::remove("own.txt");
 }
 
+// What saves killed on the way left behind goes with the next save, once older than the lock
+// wait (a younger one may belong to a save still running), and only while the save holds the
+// lock. Only the save's own names of plain files go; a link goes, never what it points to.
+TEST_F(HighscoreReplaceTest, TheNextSaveRemovesOldLeftoversOfKilledSaves) {
+  const std::string outside = fs::current_path().string() + "-outside";
+  fs::create_directory(outside);
+  enum Kind { kFile, kLink, kFolder };
+  const struct {
+    const char* name;
+    Kind kind;
+    bool old, removed;
+  } leftovers[] = {
+      {"velunor.his.Ab12Cd", kFile, true, true},   {"velunor.his.Fresh0", kFile, false, false},
+      {"velunor.his.LinkOl", kLink, true, false},  {"velunor.his.Folder", kFolder, true, false},
+      {"velunor.his.Ab12Cde", kFile, true, false}, {"velunor.his.Ab-2Cd", kFile, true, false},
+      {"velunor.dat.Ab12Cd", kFile, true, false},  {"velunor.his.new", kFile, true, false},
+  };
+  const timespec longAgo[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+  WriteFileBytes(outside + "/old", {1, 2, 3});
+  ASSERT_EQ(utimensat(AT_FDCWD, (outside + "/old").c_str(), longAgo, 0), 0);
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "under the lock" : "without the lock");
+    for (const auto& leftover : leftovers) {
+      fs::remove_all(leftover.name);
+      if (leftover.kind == kFile) WriteFileBytes(leftover.name, {4, 5, 6});
+      if (leftover.kind == kLink) fs::create_symlink(outside + "/old", leftover.name);
+      if (leftover.kind == kFolder) fs::create_directory(leftover.name);
+      if (leftover.old) {
+        ASSERT_EQ(utimensat(AT_FDCWD, leftover.name, longAgo, AT_SYMLINK_NOFOLLOW), 0);
+      }
+    }
+    LoadSmallTableWithANewResult();
+    RefuseFolderLockForTests(!locked);
+    SaveHighscores();
+    EXPECT_TRUE(SavedWithTheNewResult());
+    for (const auto& leftover : leftovers)
+      EXPECT_EQ(FileExists(leftover.name), !(locked && leftover.removed)) << leftover.name;
+    EXPECT_EQ(ReadFileBytes(outside + "/old"), (Bytes{1, 2, 3}));
+  }
+  for (const auto& leftover : leftovers) fs::remove_all(leftover.name);
+  fs::remove_all(outside);
+}
+
 // A small file system of its own, filled up: by bytes, the new table does not fit beside the
 // old one; by files, no new file can be made at all. Either way the table that is there is
 // overwritten in place, which needs no new space, and no empty temporary file stays behind.
