@@ -13,7 +13,7 @@ PROGRAM="$GAME/velunor"
 [ -x "$PROGRAM" ] || { echo "bench: $PROGRAM is not built" >&2; exit 1; }
 # The runs set their own modes: none of the caller's may change the figures.
 unset VELUNOR_VIDEO VELUNOR_INPUT VELUNOR_SEED VELUNOR_RECORD VELUNOR_WINDOW_SCALE \
-  VELUNOR_FULLSCREEN VELUNOR_FRAME_LOG VELUNOR_SCALER
+  VELUNOR_FULLSCREEN VELUNOR_FRAME_LOG VELUNOR_SCALER VELUNOR_SIMD
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/velunor-bench-XXXXXX")
 STARTED=""  # every process this script started, ended by its id
 

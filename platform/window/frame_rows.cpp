@@ -6,6 +6,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/window/vector_loops.h"
+
 namespace {
 // Sets the bit of every column whose pixel changed or shows a colour from lowest to highest.
 // The colours changed in a frame are mostly a few neighbours (a fade, a pulse): a colour in
@@ -22,9 +24,10 @@ void MarkColumns(const uint8_t* row, const uint8_t* kept, bool drawn, int width,
   std::fill(columns, columns + (width + 63) / 64, 0);
   int x = 0;
 #if defined(__SSE2__)
+  const int vectorEnd = ActiveVectorLoops() >= VectorLoops::kSse2 ? width : 0;
   const __m128i lows = _mm_set1_epi8(static_cast<char>(low));
   const __m128i spans = _mm_set1_epi8(static_cast<char>(span));
-  for (; x + 16 <= width; x += 16) {
+  for (; x + 16 <= vectorEnd; x += 16) {
     const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
     const __m128i shifted = _mm_sub_epi8(now, lows);
     const int changed =

@@ -10,15 +10,9 @@
 #include <immintrin.h>
 #endif
 
-namespace {
-#if defined(__x86_64__)
-// Whether the loops written for AVX2 can run here; the processor is asked once.
-bool HasAvx2() {
-  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-  return has;
-}
-#endif
+#include "platform/window/vector_loops.h"
 
+namespace {
 // a towards b by weight out of 256, each of the four bytes on its own.
 uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
   const uint32_t keep = 256 - weight;
@@ -174,7 +168,7 @@ __attribute__((target("avx2"))) int DoubledWide(const uint8_t* pixel, const uint
 // stores.
 inline void Fill(uint32_t* line, int from, int to, uint32_t colour) {
 #if defined(__SSE2__)
-  if (to - from >= 4 && to - from <= 8) {
+  if (to - from >= 4 && to - from <= 8 && ActiveVectorLoops() >= VectorLoops::kSse2) {
     const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(line + from), four);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(line + to - 4), four);
@@ -200,7 +194,7 @@ const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256
     case 2: {
       int from = left;
 #if defined(__x86_64__)
-      if (HasAvx2() && left % 2 == 0)
+      if (ActiveVectorLoops() == VectorLoops::kAvx2 && left % 2 == 0)
         from += DoubledWide(in + left / 2, lut, line + left, right - left);
 #endif
       WholeFactorLine<2>(in, lut, line, from, right);
@@ -263,18 +257,14 @@ __attribute__((target("avx2"))) size_t BlendRowWide(const uint32_t* upper, const
   return i;
 }
 #endif
-// A row between two, byte by byte as Blend does. Most of a blended row lies where the rows
-// above and below show the same colour: four such pixels are copied, not blended.
-void BlendRow(const uint32_t* upper, const uint32_t* lower, uint32_t* out, size_t count,
-              uint32_t weight) {
-  size_t i = 0;
-#if defined(__x86_64__)
-  if (HasAvx2()) i = BlendRowWide(upper, lower, out, count, weight);
-#endif
 #if defined(__SSE2__)
+// BlendRow four pixels at a time; returns how many it did.
+size_t BlendRowSse2(const uint32_t* upper, const uint32_t* lower, uint32_t* out, size_t count,
+                    uint32_t weight) {
   const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - weight));
   const __m128i take = _mm_set1_epi16(static_cast<short>(weight));
   const __m128i zero = _mm_setzero_si128();
+  size_t i = 0;
   for (; i + 4 <= count; i += 4) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
@@ -289,6 +279,22 @@ void BlendRow(const uint32_t* upper, const uint32_t* lower, uint32_t* out, size_
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blended);
   }
+  return i;
+}
+#endif
+
+// A row between two, byte by byte as Blend does. Most of a blended row lies where the rows
+// above and below show the same colour: the vector loops copy such pixels, not blend them.
+void BlendRow(const uint32_t* upper, const uint32_t* lower, uint32_t* out, size_t count,
+              uint32_t weight) {
+  size_t i = 0;
+  const VectorLoops loops = ActiveVectorLoops();
+#if defined(__x86_64__)
+  if (loops == VectorLoops::kAvx2) i = BlendRowWide(upper, lower, out, count, weight);
+#endif
+#if defined(__SSE2__)
+  if (loops >= VectorLoops::kSse2)
+    i += BlendRowSse2(upper + i, lower + i, out + i, count - i, weight);
 #endif
   for (; i < count; ++i) out[i] = Blend(upper[i], lower[i], weight);
 }

@@ -1,5 +1,7 @@
 // The window's scaling on its own: whole pictures against reference PNGs, and pictures drawn
-// change by change against the same picture drawn whole.
+// change by change against the same picture drawn whole. Every test runs once with each
+// form of the pixel loops this processor can run, and the vector forms are held against the
+// plain one byte for byte.
 #include "platform/window/scaler.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +9,50 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/png_file.h"
 #include "platform/window/frame_painter.h"
+#include "platform/window/frame_rows.h"
+#include "platform/window/vector_loops.h"
 #include "tests/support/reference_images.h"
 
 namespace {
+// The loops in use while it lives.
+class LoopsInUse {
+ public:
+  explicit LoopsInUse(VectorLoops loops) : was_(ActiveVectorLoops()) { UseVectorLoops(loops); }
+  ~LoopsInUse() { UseVectorLoops(was_); }
+
+ private:
+  VectorLoops was_;
+};
+
+// A test run with the loops of its parameter.
+class WithLoops : public testing::TestWithParam<VectorLoops> {
+ protected:
+  void SetUp() override {
+    if (!VectorLoopsRunHere(GetParam()))
+      GTEST_SKIP() << "this processor has no " << VectorLoopsName(GetParam());
+    loops_.emplace(GetParam());
+  }
+  void TearDown() override { loops_.reset(); }
+
+ private:
+  std::optional<LoopsInUse> loops_;
+};
+
+std::string LoopsName(const testing::TestParamInfo<VectorLoops>& info) {
+  return VectorLoopsName(info.param);
+}
+
+#define EVERY_FORM_OF_THE_LOOPS(suite)                                                            \
+  INSTANTIATE_TEST_SUITE_P(                                                                       \
+      Loops, suite, testing::Values(VectorLoops::kPlain, VectorLoops::kSse2, VectorLoops::kAvx2), \
+      LoopsName)
 // Seven colours that differ in every component, so a blend shows in each byte; neighbours in
 // the fixture always differ, so every seam between two source pixels shows.
 constexpr uint32_t kColours[7] = {0x102030, 0xF0E0D0, 0x20C040, 0xC02080,
@@ -52,7 +90,14 @@ bool ReadRgbPng(const std::string& path, int& width, int& height, std::vector<ui
   return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
 }
 
-TEST(ScalerTest, WholePicturesMatchTheirReferences) {
+using ScalerTest = WithLoops;
+using FramePainterTest = WithLoops;
+using FrameRowsTest = WithLoops;
+EVERY_FORM_OF_THE_LOOPS(ScalerTest);
+EVERY_FORM_OF_THE_LOOPS(FramePainterTest);
+EVERY_FORM_OF_THE_LOOPS(FrameRowsTest);
+
+TEST_P(ScalerTest, WholePicturesMatchTheirReferences) {
   struct Case {
     const char* reference;
     ScalerKind kind;
@@ -70,6 +115,8 @@ TEST(ScalerTest, WholePicturesMatchTheirReferences) {
       // Whole factors across, 3 and 4, with blended rows between alike and unlike rows.
       {"scaler_sharp_960x720", ScalerKind::kSharp, 320, 200, 960, 720, 2},
       {"scaler_sharp_1280x960", ScalerKind::kSharp, 320, 200, 1280, 960, 2},
+      // A width no multiple of 8 (nor of 16 or 32), so every loop ends in a remainder.
+      {"scaler_sharp_401x301", ScalerKind::kSharp, 320, 200, 401, 301},
   };
   uint32_t lut[256];
   Lut(lut);
@@ -82,7 +129,10 @@ TEST(ScalerTest, WholePicturesMatchTheirReferences) {
     const std::vector<uint8_t> rgb = Rgb(out);
     const std::string path = ReferencePath(c.reference);
     if (UpdatingReferences()) {
-      ASSERT_TRUE(WriteTrueColourPng(path, c.width, c.height, rgb.data(), false));
+      // The plain loops are the reference; the others must match what they wrote.
+      if (GetParam() == VectorLoops::kPlain) {
+        ASSERT_TRUE(WriteTrueColourPng(path, c.width, c.height, rgb.data(), false));
+      }
       continue;
     }
     int width = 0, height = 0;
@@ -97,9 +147,151 @@ TEST(ScalerTest, WholePicturesMatchTheirReferences) {
   }
 }
 
+// A picture of runs: most pixels repeat the one to their left or above, so the loops see
+// groups of pixels where the rows they blend agree, disagree and partly agree.
+std::vector<uint8_t> Runs(int width, int height, std::mt19937& random) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t& pixel = pixels[static_cast<size_t>(y) * width + x];
+      const unsigned pick = random() % 8;
+      if (pick < 3 && x > 0)
+        pixel = pixels[static_cast<size_t>(y) * width + x - 1];
+      else if (pick < 6 && y > 0)
+        pixel = pixels[static_cast<size_t>(y - 1) * width + x];
+      else
+        pixel = static_cast<uint8_t>(random());
+    }
+  return pixels;
+}
+
+// The vector loops against the plain ones on sizes chosen for their remainders: whole
+// pictures, and pieces of rows and columns starting at odd and even columns, as the window
+// draws the changed parts of a frame.
+TEST_P(ScalerTest, EveryLoopDrawsWhatThePlainLoopsDraw) {
+  struct Case {
+    ScalerKind kind;
+    int sourceWidth, sourceHeight, width, height;
+  };
+  const Case cases[] = {
+      {ScalerKind::kSharp, 320, 200, 640, 480},      // twice as wide: looked up 8 at a time
+      {ScalerKind::kNearest, 320, 200, 640, 480},    // the same through the nearest scaler
+      {ScalerKind::kSharp, 640, 400, 1280, 960},     // the text mode, twice
+      {ScalerKind::kSharp, 320, 200, 1001, 751},     // 3 across, blended columns, odd width
+      {ScalerKind::kSharp, 320, 200, 1920, 1080},    // runs of 4 and 5 columns, rows blended
+      {ScalerKind::kNearest, 320, 200, 1920, 1080},  // the same runs, none blended
+      {ScalerKind::kSharp, 320, 200, 2560, 1440},    // 6 across and 7.2 down
+      {ScalerKind::kSharp, 320, 200, 1283, 963},     // 4 across and a blend, odd sizes
+      {ScalerKind::kSharp, 320, 200, 333, 251},      // nearly 1:1
+      {ScalerKind::kNearest, 320, 200, 1283, 963},   // uneven runs
+      {ScalerKind::kSharp, 320, 200, 103, 77},       // smaller than the source
+      {ScalerKind::kNearest, 320, 200, 103, 77},
+      {ScalerKind::kSharp, 7, 5, 45, 35},  // a picture narrower than any vector
+  };
+  std::mt19937 random(25);
+  uint32_t lut[256];
+  for (uint32_t& colour : lut) colour = random();  // all four bytes in use
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sourceWidth) + "x" + std::to_string(c.sourceHeight) + " to " +
+                 std::to_string(c.width) + "x" + std::to_string(c.height) +
+                 (c.kind == ScalerKind::kSharp ? " sharp" : " nearest"));
+    const std::vector<uint8_t> source = Runs(c.sourceWidth, c.sourceHeight, random);
+    const size_t size = static_cast<size_t>(c.width) * c.height;
+    std::vector<uint32_t> expected(size, 0xDEADBEEF), out(size, 0xDEADBEEF);
+    {
+      const LoopsInUse plain(VectorLoops::kPlain);
+      ScaleIndexed(c.kind, source.data(), c.sourceWidth, c.sourceHeight, lut, kBorder,
+                   {expected.data(), c.width, c.height, c.width});
+    }
+    ScaleIndexed(c.kind, source.data(), c.sourceWidth, c.sourceHeight, lut, kBorder,
+                 {out.data(), c.width, c.height, c.width});
+    auto same = [&] {
+      size_t i = 0;
+      while (i < size && out[i] == expected[i]) ++i;
+      if (i == size) return true;
+      ADD_FAILURE() << "first difference at " << i % c.width << "," << i / c.width;
+      return false;
+    };
+    if (!same()) continue;
+    Scaler scaler;
+    scaler.Configure(c.kind, c.sourceWidth, c.sourceHeight, c.width, c.height);
+    const ScaleTarget target{out.data(), c.width, c.height, c.width};
+    for (int piece = 0; piece < 40; ++piece) {
+      const int areaWidth = scaler.AreaWidth(), areaHeight = scaler.AreaHeight();
+      const int left = static_cast<int>(random() % areaWidth);
+      const int right = std::min(areaWidth, left + 1 + static_cast<int>(random() % 70));
+      const int top = static_cast<int>(random() % areaHeight);
+      const int bottom = std::min(areaHeight, top + 1 + static_cast<int>(random() % 9));
+      for (int y = top; y < bottom; ++y)
+        std::fill_n(&out[static_cast<size_t>(scaler.AreaY() + y) * c.width + scaler.AreaX() + left],
+                    right - left, 0xDEADBEEF);
+      scaler.DrawRows(source.data(), lut, target, top, bottom, left, right);
+      SCOPED_TRACE("rows " + std::to_string(top) + "-" + std::to_string(bottom) + ", columns " +
+                   std::to_string(left) + "-" + std::to_string(right));
+      if (!same()) break;
+    }
+  }
+}
+
+// Every column the row comparison leaves out must be one that did not change; the vector
+// loop marks exactly the columns the plain one does. Widths around the vector's 16 bytes and
+// the bitmap's 64 bits.
+TEST_P(FrameRowsTest, EveryChangedColumnIsMarked) {
+  std::mt19937 random(7);
+  for (const int width : {1, 15, 16, 17, 63, 64, 65, 100, 129, 321}) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    constexpr int kHeight = 6;
+    std::vector<uint8_t> pixels = Runs(width, kHeight, random);
+    uint8_t rgb[768];
+    for (uint8_t& component : rgb) component = static_cast<uint8_t>(random());
+    FrameRows rows, plainRows;
+    auto compare = [&](int firstDrawn, int lastDrawn) {
+      rows.Compare(pixels.data(), width, kHeight, firstDrawn, lastDrawn, rgb);
+      const LoopsInUse plain(VectorLoops::kPlain);
+      plainRows.Compare(pixels.data(), width, kHeight, firstDrawn, lastDrawn, rgb);
+    };
+    compare(0, kHeight - 1);
+    for (int frame = 0; frame < 30; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      const std::vector<uint8_t> before = pixels;
+      // A few pixels drawn anew in rows 1 to 4 (a pixel drawn in its own colour changes
+      // nothing), and a few neighbouring registers recoloured.
+      for (int i = random() % 4; i > 0; --i)
+        pixels[(1 + random() % 4) * width + random() % width] = static_cast<uint8_t>(random());
+      bool recoloured[256] = {};
+      const int first = random() % 256;
+      for (int i = first; i < std::min(256, first + static_cast<int>(random() % 4)); ++i) {
+        rgb[3 * i + random() % 3] ^= 0x20;
+        recoloured[i] = true;
+      }
+      compare(1, 4);
+      ASSERT_EQ(rows.changed(), plainRows.changed());
+      for (int y = 0; y < kHeight; ++y) {
+        if (!rows.changed()[y]) {
+          for (int x = 0; x < width; ++x) {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            ASSERT_TRUE(pixels[i] == before[i] && !recoloured[pixels[i]])
+                << "row " << y << " left out, column " << x << " changed";
+          }
+          continue;
+        }
+        const uint64_t* columns = rows.columns(y);
+        ASSERT_TRUE(std::equal(columns, columns + rows.words(), plainRows.columns(y)))
+            << "row " << y;
+        for (int x = 0; x < width; ++x) {
+          const size_t i = static_cast<size_t>(y) * width + x;
+          if (pixels[i] != before[i] || recoloured[pixels[i]]) {
+            ASSERT_TRUE(columns[x / 64] >> (x % 64) & 1) << "row " << y << ", column " << x;
+          }
+        }
+      }
+    }
+  }
+}
+
 // The window draws only what changed; after every change the surface must hold what drawing
 // the whole picture gives, and a change must cost only the pixels that show it.
-TEST(FramePainterTest, ChangedPixelsAloneGiveTheWholePicture) {
+TEST_P(FramePainterTest, ChangedPixelsAloneGiveTheWholePicture) {
   struct Case {
     ScalerKind kind;
     int width, height;
