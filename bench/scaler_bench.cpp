@@ -1,5 +1,5 @@
 // What the window's pixel loops cost a frame, with each form this processor runs side by side
-// (plain, SSE2, AVX2: see VELUNOR_SIMD), on pictures of the game at the sizes a player uses:
+// (plain and SSE2: see VELUNOR_SIMD), on pictures of the game at the sizes a player uses:
 //   bench_scaler [folder with welcome.png, game_play.png, hall_of_fame.png]
 // (default: the tests' reference pictures). A fade's frame recolours every register, so the
 // whole picture is compared and drawn again; the Hall of Fame's frame recolours the ten
@@ -54,7 +54,7 @@ struct Size {
 // One kind of frame: what changes between two frames, and how many of them a round paints.
 enum class Frame { kFade, kPulse, kKey };
 
-constexpr VectorLoops kForms[] = {VectorLoops::kPlain, VectorLoops::kSse2, VectorLoops::kAvx2};
+constexpr VectorLoops kForms[] = {VectorLoops::kPlain, VectorLoops::kSse2};
 
 // Milliseconds a frame of the given kind costs the painter with each form, median of the
 // rounds; a form the processor lacks gives -1.

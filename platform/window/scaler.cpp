@@ -6,9 +6,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "platform/window/vector_loops.h"
 
@@ -142,41 +139,6 @@ void WholeFactorLine(const uint8_t* in, const uint32_t lut[256], uint32_t* line,
   }
   for (; t < right; ++t) line[t] = lut[in[t / Factor]];
 }
-#if defined(__x86_64__)
-// Source pixels shown twice as wide, eight at a time through one gather; returns how many
-// target columns it did, a multiple of 16 up to count.
-__attribute__((target("avx2"))) int DoubledWide(const uint8_t* pixel, const uint32_t lut[256],
-                                                uint32_t* line, int count) {
-  int t = 0;
-  for (; t + 16 <= count; t += 16, pixel += 8) {
-    const __m256i index =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel)));
-    const __m256i colours = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lut), index, 4);
-    // Each half of the register doubles its own four colours.
-    const __m256i low = _mm256_unpacklo_epi32(colours, colours);
-    const __m256i high = _mm256_unpackhi_epi32(colours, colours);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + t),
-                        _mm256_permute2x128_si256(low, high, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + t + 8),
-                        _mm256_permute2x128_si256(low, high, 0x31));
-  }
-  return t;
-}
-#endif
-
-// Columns [from, to) in one colour; the runs of a large window, 4 to 8 columns, in two
-// stores.
-inline void Fill(uint32_t* line, int from, int to, uint32_t colour) {
-#if defined(__SSE2__)
-  if (to - from >= 4 && to - from <= 8 && ActiveVectorLoops() >= VectorLoops::kSse2) {
-    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + from), four);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + to - 4), four);
-    return;
-  }
-#endif
-  for (int t = from; t < to; ++t) line[t] = colour;
-}
 }  // namespace
 
 const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256], int sourceRow,
@@ -191,15 +153,9 @@ const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256
   line_[slot] = line;
   const uint8_t* in = source + static_cast<size_t>(sourceRow) * sourceWidth_;
   switch (wholeFactor_) {
-    case 2: {
-      int from = left;
-#if defined(__x86_64__)
-      if (ActiveVectorLoops() == VectorLoops::kAvx2 && left % 2 == 0)
-        from += DoubledWide(in + left / 2, lut, line + left, right - left);
-#endif
-      WholeFactorLine<2>(in, lut, line, from, right);
+    case 2:
+      WholeFactorLine<2>(in, lut, line, left, right);
       return line;
-    }
     case 3:
       WholeFactorLine<3>(in, lut, line, left, right);
       return line;
@@ -216,7 +172,8 @@ const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256
   uint32_t* colours = sourceColours_.data();
   for (int x = first; x < end; ++x) colours[x] = lut[in[x]];
   for (int x = first; x <= last; ++x)
-    Fill(line, std::max(runStart_[x], left), std::min(runStart_[x + 1], right), colours[x]);
+    for (int t = std::max(runStart_[x], left), to = std::min(runStart_[x + 1], right); t < to; ++t)
+      line[t] = colours[x];
   auto blended = std::lower_bound(
       blendedColumns_.begin(), blendedColumns_.end(), left,
       [](const BlendedColumn& column, int value) { return column.column < value; });
@@ -229,34 +186,6 @@ const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256
 }
 
 namespace {
-#if defined(__x86_64__)
-// Sixteen bytes widened to 16 bits, weighted and narrowed back, as in BlendRow below.
-__attribute__((target("avx2"))) inline __m256i WeighWide(__m256i x, __m256i y, __m256i keep,
-                                                         __m256i take) {
-  return _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_mullo_epi16(x, keep), _mm256_mullo_epi16(y, take)), 8);
-}
-
-// BlendRow eight pixels at a time, where the processor can; returns how many it did.
-__attribute__((target("avx2"))) size_t BlendRowWide(const uint32_t* upper, const uint32_t* lower,
-                                                    uint32_t* out, size_t count, uint32_t weight) {
-  const __m256i keep = _mm256_set1_epi16(static_cast<short>(256 - weight));
-  const __m256i take = _mm256_set1_epi16(static_cast<short>(weight));
-  const __m256i zero = _mm256_setzero_si256();
-  size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + i));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + i));
-    __m256i blended = a;
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) != -1)
-      blended = _mm256_packus_epi16(
-          WeighWide(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), keep, take),
-          WeighWide(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), keep, take));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), blended);
-  }
-  return i;
-}
-#endif
 #if defined(__SSE2__)
 // BlendRow four pixels at a time; returns how many it did.
 size_t BlendRowSse2(const uint32_t* upper, const uint32_t* lower, uint32_t* out, size_t count,
@@ -288,13 +217,8 @@ size_t BlendRowSse2(const uint32_t* upper, const uint32_t* lower, uint32_t* out,
 void BlendRow(const uint32_t* upper, const uint32_t* lower, uint32_t* out, size_t count,
               uint32_t weight) {
   size_t i = 0;
-  const VectorLoops loops = ActiveVectorLoops();
-#if defined(__x86_64__)
-  if (loops == VectorLoops::kAvx2) i = BlendRowWide(upper, lower, out, count, weight);
-#endif
 #if defined(__SSE2__)
-  if (loops >= VectorLoops::kSse2)
-    i += BlendRowSse2(upper + i, lower + i, out + i, count - i, weight);
+  if (ActiveVectorLoops() == VectorLoops::kSse2) i = BlendRowSse2(upper, lower, out, count, weight);
 #endif
   for (; i < count; ++i) out[i] = Blend(upper[i], lower[i], weight);
 }

@@ -2,28 +2,19 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 namespace {
-// The processor is asked once.
-VectorLoops Widest() {
-#if defined(__x86_64__)
-  static const VectorLoops widest = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"))
-                                        ? VectorLoops::kAvx2
-                                        : VectorLoops::kSse2;
-  return widest;
+constexpr VectorLoops kWidest =
+#if defined(__SSE2__)
+    VectorLoops::kSse2;
 #else
-  return VectorLoops::kPlain;
+    VectorLoops::kPlain;
 #endif
-}
 
 VectorLoops& Active() {
   static VectorLoops active = [] {
-    const VectorLoops widest = Widest();
     const char* asked = std::getenv("VELUNOR_SIMD");
-    for (VectorLoops loops : {VectorLoops::kPlain, VectorLoops::kSse2})
-      if (asked && std::strcmp(asked, VectorLoopsName(loops)) == 0 && loops < widest) return loops;
-    return widest;
+    return asked && std::strcmp(asked, "plain") == 0 ? VectorLoops::kPlain : kWidest;
   }();
   return active;
 }
@@ -34,7 +25,7 @@ VectorLoops ActiveVectorLoops() {
 }
 
 bool VectorLoopsRunHere(VectorLoops loops) {
-  return loops <= Widest();
+  return loops <= kWidest;
 }
 
 bool UseVectorLoops(VectorLoops loops) {
@@ -44,13 +35,5 @@ bool UseVectorLoops(VectorLoops loops) {
 }
 
 const char* VectorLoopsName(VectorLoops loops) {
-  switch (loops) {
-    case VectorLoops::kPlain:
-      return "plain";
-    case VectorLoops::kSse2:
-      return "sse2";
-    case VectorLoops::kAvx2:
-      return "avx2";
-  }
-  return "?";
+  return loops == VectorLoops::kPlain ? "plain" : "sse2";
 }

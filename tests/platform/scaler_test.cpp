@@ -36,7 +36,7 @@ class WithLoops : public testing::TestWithParam<VectorLoops> {
  protected:
   void SetUp() override {
     if (!VectorLoopsRunHere(GetParam()))
-      GTEST_SKIP() << "this processor has no " << VectorLoopsName(GetParam());
+      GTEST_SKIP() << "this build has no " << VectorLoopsName(GetParam()) << " loops";
     loops_.emplace(GetParam());
   }
   void TearDown() override { loops_.reset(); }
@@ -49,10 +49,9 @@ std::string LoopsName(const testing::TestParamInfo<VectorLoops>& info) {
   return VectorLoopsName(info.param);
 }
 
-#define EVERY_FORM_OF_THE_LOOPS(suite)                                                            \
-  INSTANTIATE_TEST_SUITE_P(                                                                       \
-      Loops, suite, testing::Values(VectorLoops::kPlain, VectorLoops::kSse2, VectorLoops::kAvx2), \
-      LoopsName)
+#define EVERY_FORM_OF_THE_LOOPS(suite)                                                             \
+  INSTANTIATE_TEST_SUITE_P(Loops, suite, testing::Values(VectorLoops::kPlain, VectorLoops::kSse2), \
+                           LoopsName)
 // Seven colours that differ in every component, so a blend shows in each byte; neighbours in
 // the fixture always differ, so every seam between two source pixels shows.
 constexpr uint32_t kColours[7] = {0x102030, 0xF0E0D0, 0x20C040, 0xC02080,
@@ -174,7 +173,7 @@ TEST_P(ScalerTest, EveryLoopDrawsWhatThePlainLoopsDraw) {
     int sourceWidth, sourceHeight, width, height;
   };
   const Case cases[] = {
-      {ScalerKind::kSharp, 320, 200, 640, 480},      // twice as wide: looked up 8 at a time
+      {ScalerKind::kSharp, 320, 200, 640, 480},      // twice as wide
       {ScalerKind::kNearest, 320, 200, 640, 480},    // the same through the nearest scaler
       {ScalerKind::kSharp, 640, 400, 1280, 960},     // the text mode, twice
       {ScalerKind::kSharp, 320, 200, 1001, 751},     // 3 across, blended columns, odd width
