@@ -284,6 +284,11 @@ else
   echo "window opening figures: bench_gfx is not built"
 fi
 
+# --- The window's pixel loops (bench/scaler_bench.cpp): a frame's painting, each form of the
+# loops beside the others.
+BENCH_SCALER=$(bench_program scaler)
+if [ -n "$BENCH_SCALER" ]; then "$BENCH_SCALER"; else echo "pixel loop figures: bench_scaler is not built"; fi
+
 # The window runs start only now: the headless timings above are taken on a quiet machine.
 if [ "$WINDOWS" = yes ]; then
   KEY_GOAL=2 window_runs default 1920x1080x24 VELUNOR_WINDOW_SCALE=2

@@ -149,21 +149,23 @@ int main(int argc, char** argv) {
       {"1920 x 1080 nearest", 1920, 1080, ScalerKind::kNearest},
       {"3840 x 2160 sharp", 3840, 2160, ScalerKind::kSharp},
   };
-  std::printf("window's pixel loops, a frame's painting (median), by form of the loops:\n");
+  std::printf(
+      "window's pixel loops, a frame's painting (median), by form of the loops\n"
+      "  (a part of the frame's time: goal <= 4.2 ms for the whole frame at 3840 x 2160)\n");
   for (const Size& size : sizes) {
     for (const Picture& picture : pictures) {
       char label[100];
       std::snprintf(label, sizeof label, "  %s, %s, a fade's frame", size.label,
                     picture.name.c_str());
-      std::printf("%-46s %s\n", label,
+      std::printf("%-52s %s\n", label,
                   Figures(Measure(picture, size, Frame::kFade), "ms", 1).c_str());
     }
     char label[100];
     std::snprintf(label, sizeof label, "  %s, hall_of_fame, a pulse's frame", size.label);
-    std::printf("%-46s %s\n", label,
+    std::printf("%-52s %s\n", label,
                 Figures(Measure(pictures[2], size, Frame::kPulse), "us", 1000).c_str());
     std::snprintf(label, sizeof label, "  %s, game_play, a key's frame", size.label);
-    std::printf("%-46s %s\n", label,
+    std::printf("%-52s %s\n", label,
                 Figures(Measure(pictures[1], size, Frame::kKey), "us", 1000).c_str());
   }
   UseVectorLoops(widest);
