@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@
 #include "platform/window/frame_rows.h"
 #include "platform/window/vector_loops.h"
 #include "tests/support/reference_images.h"
+
+// Failures name the loops (found through the enum's namespace).
+static void PrintTo(VectorLoops loops, std::ostream* os) {
+  *os << VectorLoopsName(loops);
+}
 
 namespace {
 // The loops in use while it lives.
