@@ -218,7 +218,7 @@ void BenchStones(int count) {
   std::printf("  median of %d runs, %.1f to %.1f us\n", kRepeats, runs.front() / count,
               runs.back() / count);
   std::snprintf(label, sizeof label, "  program time / real time, %d stones", count);
-  std::printf("%-58s %7.0f      goal >= 2000\n", label, program * 1e6 / micros);
+  std::printf("%-58s %7.0f      goal >= 1000\n", label, program * 1e6 / micros);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-// Drawing the field and moving the falling stone through a scratch grid, so a move either
-// happens as a whole or not at all.
+// Drawing the field's cells, and moving the falling stone: a move gathers every cell the stone
+// goes to before it changes one, so it happens as a whole or not at all.
 #include "game/playfield.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "game/stones.h"
 #include "platform/graphics.h"
@@ -26,51 +25,17 @@ const uint8_t* CellImage(int number) {
   return ImageFitsBuffer(image, kCellImageSize) ? image : nullptr;
 }
 
-// Seven lines of eight pixels in colour 1, the field's background: as an image, each line is
-// one copy, where a drop redraws some forty cells a row.
+// Seven rows of eight pixels in colour 1, the field's background, as an image: one copy puts
+// the same pixels as the seven lines at a third of their cost, and a key press's redraw erases
+// some thirty cells.
 const uint8_t* BlankImage() {
   static const auto blank = [] {
-    std::array<uint8_t, 4 + 8 * kCellHeight + 2> image{};
-    image[0] = 7, image[2] = kCellHeight - 1;
+    std::array<uint8_t, kCellImageSize> image{};
+    image[0] = kCellWidth - 1, image[2] = kCellHeight - 1;
     std::fill(image.begin() + 4, image.end() - 2, uint8_t{1});
     return image;
   }();
   return blank.data();
-}
-
-// What the screen shows at each grid cell, as the field's redraw left it: 0 the blank, 1 to 7
-// a cell image, kUnknown when it never drew there or something else drew over it since.
-constexpr uint8_t kUnknown = 0xFF;
-uint8_t pictured[kPlayfieldSize][kPlayfieldSize];
-uint8_t picturedWidth = 0;  // the cells' places follow the field's width
-uint8_t picturedImages[kCellImageCount][kCellImageSize];
-
-// Forgets the cells that anything else drew over. Only grid cells from 5 on are on the screen:
-// the redraw puts the border's cells far beyond its right and bottom edges.
-void ForgetCellsDrawnOver() {
-  const ScreenArea drawn = TakeDrawnArea(DrawnAreaReader::kField);
-  if (GameOptions.fieldWidth != picturedWidth ||
-      std::memcmp(picturedImages, cellImages, sizeof picturedImages) != 0) {
-    std::memset(pictured, kUnknown, sizeof pictured);
-    std::memcpy(picturedImages, cellImages, sizeof picturedImages);
-    picturedWidth = GameOptions.fieldWidth;
-    return;
-  }
-  if (drawn.right < drawn.left) return;
-  int firstColumn = kPlayfieldSize + 1, lastColumn = 0;
-  for (int column = kFieldFirst; column <= kPlayfieldSize; ++column) {
-    const int x = CellX(column - 4);
-    if (x <= drawn.right && x + kCellWidth - 1 >= drawn.left)
-      firstColumn = std::min(firstColumn, column), lastColumn = column;
-  }
-  int firstRow = kPlayfieldSize + 1, lastRow = 0;
-  for (int row = kFieldFirst; row <= kPlayfieldSize; ++row) {
-    const int y = CellY(row - 4);
-    if (y <= drawn.bottom && y + kCellHeight - 1 >= drawn.top)
-      firstRow = std::min(firstRow, row), lastRow = row;
-  }
-  for (int column = firstColumn; column <= lastColumn; ++column)
-    std::memset(&pictured[column - 1][firstRow - 1], kUnknown, lastRow - firstRow + 1);
 }
 
 }  // namespace
@@ -87,13 +52,6 @@ void EraseCell(uint8_t column, uint8_t row) {
 }
 
 void DrawField(bool partial) {
-  // What each cell of the screen shows, as long as nothing but this function drew since: a
-  // step of the falling stone then redraws only the few cells it changed. Anything else drawn
-  // or a colour set in between changes the display generation, and every cell is drawn anew.
-  static uint8_t shown[kPlayfieldSize][kPlayfieldSize];
-  static uint64_t shownGeneration = ~uint64_t{0};
-  static uint8_t shownWidth = 0;  // the cells' places follow the field's width
-  const bool known = DisplayGeneration() == shownGeneration && GameOptions.fieldWidth == shownWidth;
   int firstRow = kFieldFirst, lastRow = GameOptions.fieldHeight + 4;
   int firstColumn = kFieldFirst, lastColumn = GameOptions.fieldWidth + 4;
   if (partial) {
@@ -102,48 +60,18 @@ void DrawField(bool partial) {
     firstRow = GameState.boxRow - 1, lastRow = GameState.boxRow + 4;
     firstColumn = GameState.boxColumn - 1, lastColumn = GameState.boxColumn + 5;
   }
-  if (!known) std::memset(shown, 0xFF, sizeof shown);  // no cell holds code 255
-  // Drawn anew, a cell's image is copied only where the screen does not show it already: the
-  // pixels come out as a copy of every cell would leave them. The panel drawn between two
-  // stones then costs the field nothing, a removed row only the cells it changed.
-  ForgetCellsDrawnOver();
-  bool erased = false;
-  // Column by column, the way the grid is stored; the cells are apart on the screen, so the
-  // order of their copies does not matter.
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    for (int row = firstRow; row <= lastRow; ++row) {
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int column = firstColumn; column <= lastColumn; ++column) {
       const uint8_t code = liveField(column, row);
-      uint8_t& seen = shown[column - 1][row - 1];
-      if (seen == code) continue;
-      seen = code;
-      int number;
-      const uint8_t* image;
-      if (IsSettled(code) || IsFalling(code)) {
-        number = ImageNumber(code);
-        image = number ? CellImage(number) : nullptr;
-      } else if (InsideField(column, row)) {
-        erased = true;
-        number = 0;
-        image = BlankImage();
-      } else {
-        continue;
-      }
-      if (!image) continue;  // draws nothing: the screen keeps what it shows
-      uint8_t& picture = pictured[column - 1][row - 1];
-      if (picture == number) continue;
-      // The screen positions as the cell functions take them: the border's cells wrap far off.
-      const int x = CellX(static_cast<uint8_t>(column - 4)),
-                y = CellY(static_cast<uint8_t>(row - 4));
-      if (picture != kUnknown || !ImageShown(x, y, image)) putimage(x, y, image, 0);
-      picture = static_cast<uint8_t>(number);
+      // Screen columns and rows count from the field's first cell.
+      const auto screenColumn = static_cast<uint8_t>(column - 4),
+                 screenRow = static_cast<uint8_t>(row - 4);
+      if (IsSettled(code) || IsFalling(code))
+        DrawCell(screenColumn, screenRow, code);
+      else if (InsideField(column, row))
+        EraseCell(screenColumn, screenRow);
     }
   }
-  // Erasing sets the drawing colour, whether or not a cell needed the copy.
-  if (erased) setcolor(1);
-  shownGeneration = DisplayGeneration();
-  shownWidth = GameOptions.fieldWidth;
-  // What this redraw drew is in its own record.
-  TakeDrawnArea(DrawnAreaReader::kField);
 }
 
 bool MoveStone(Direction direction) {

@@ -43,9 +43,6 @@ unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* buffer);
 // Only copy mode (0) is used by the game.
 void putimage(int left, int top, const void* buffer, int op);
-// Whether the screen already shows what putimage(left, top, buffer, 0) would draw, so a redraw
-// that changes nothing can be left out.
-bool ImageShown(int left, int top, const void* buffer);
 // Whether an image buffer of size bytes holds every pixel its two header words promise.
 // Images read from velunor.dat are drawn only then: a damaged header must not reach past.
 bool ImageFitsBuffer(const void* buffer, size_t size);
@@ -69,16 +66,12 @@ const uint8_t* Framebuffer();      // 320 * 200 palette indices, row by row
 const uint8_t* ColourRegisters();  // 256 * (red, green, blue), each 0..63
 uint64_t ColourTableLoads();       // how many whole-table loads have been made
 uint64_t DisplayGeneration();      // changes whenever pixels or registers change
-// The smallest rectangle (edges included) that holds every pixel written since the reader's
-// last call; empty (right < left) when nothing was. Two readers: the field's redraw, which
-// keeps its own record of what its cells show and needs to know only what else drew over them,
-// and the display, which looks for changed pixels only in the rows drawn since its last frame.
+// The smallest rectangle (edges included) that holds every pixel written since the last call;
+// empty (right < left) when nothing was. The display looks for changed pixels only there.
 struct ScreenArea {
   int left, top, right, bottom;
 };
-enum class DrawnAreaReader { kField, kDisplay };
-constexpr int kDrawnAreaReaders = 2;
-ScreenArea TakeDrawnArea(DrawnAreaReader reader);
+ScreenArea TakeDrawnArea();
 // For tests: what a fresh program finds: black screen and registers, text mode, counters zero,
 // no driver installed.
 void ResetGraphicsForTests();

@@ -16,19 +16,16 @@ struct KernelState {
   uint64_t tableLoads = 0;
   uint64_t generation = 0;
   int drawColour = 15;
-  // Where pixels were written since each reader of TakeDrawnArea last looked; a fresh screen
-  // counts as drawn.
-  ScreenArea drawn[kDrawnAreaReaders] = {{0, 0, kScreenWidth - 1, kScreenHeight - 1},
-                                         {0, 0, kScreenWidth - 1, kScreenHeight - 1}};
+  // Where pixels were written since TakeDrawnArea last looked; a fresh screen counts as drawn.
+  ScreenArea drawn = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
 };
 KernelState kernel;
 
 // Widens the drawn area by a rectangle already cut to the screen.
 inline void MarkDrawn(int left, int top, int right, int bottom) {
-  for (ScreenArea& area : kernel.drawn) {
-    area.left = std::min(area.left, left), area.right = std::max(area.right, right);
-    area.top = std::min(area.top, top), area.bottom = std::max(area.bottom, bottom);
-  }
+  ScreenArea& area = kernel.drawn;
+  area.left = std::min(area.left, left), area.right = std::max(area.right, right);
+  area.top = std::min(area.top, top), area.bottom = std::max(area.bottom, bottom);
 }
 
 void MarkDrawnWhole() {
@@ -67,10 +64,9 @@ void ClearScreenMemory() {
   ++kernel.generation;
 }
 
-ScreenArea TakeDrawnArea(DrawnAreaReader reader) {
-  ScreenArea& drawn = kernel.drawn[static_cast<int>(reader)];
-  const ScreenArea area = drawn;
-  drawn = {kScreenWidth, kScreenHeight, -1, -1};
+ScreenArea TakeDrawnArea() {
+  const ScreenArea area = kernel.drawn;
+  kernel.drawn = {kScreenWidth, kScreenHeight, -1, -1};
   return area;
 }
 
@@ -100,7 +96,8 @@ unsigned getpixel(int x, int y) {
 }
 
 namespace {
-// n pixels from `at` on: the short runs of the panel's digits in two overlapping stores.
+// n pixels from `at` on; a short run in two overlapping stores, which a call of memset costs
+// several times over.
 inline void FillRun(uint8_t* at, uint8_t colour, int n) {
   if (n > 16) {
     std::memset(at, colour, n);
@@ -116,8 +113,7 @@ inline void FillRun(uint8_t* at, uint8_t colour, int n) {
   }
 }
 
-// Level and upright lines (the field's empty cells, the rows' fades, the panel's digits) are
-// runs of memory.
+// Level and upright lines, most of what is drawn with lines, are runs of memory.
 inline void DrawStraightLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   const int left = std::max(std::min(x1, x2), 0),
             right = std::min(std::max(x1, x2), kScreenWidth - 1);
@@ -228,22 +224,11 @@ inline CopySpan ClipCopy(int left, int top, const uint8_t* in) {
 }
 }  // namespace
 
-bool ImageShown(int left, int top, const void* buffer) {
-  const CopySpan span = ClipCopy(left, top, static_cast<const uint8_t*>(buffer));
-  for (int row = 0; row < span.rows; ++row) {
-    const uint8_t* from = span.from + static_cast<size_t>(row) * span.stride;
-    const uint8_t* to = span.to + row * kScreenWidth;
-    // The field's cells, eight pixels wide, compare as one word a row.
-    if (span.count == 8 ? std::memcmp(to, from, 8) != 0 : std::memcmp(to, from, span.count) != 0)
-      return false;
-  }
-  return true;
-}
-
 void putimage(int left, int top, const void* buffer, int op) {
   const auto* in = static_cast<const uint8_t*>(buffer);
   if (op == 0) {
-    // A copy: each row's part on the screen at once; the field's cells as one word each.
+    // A copy: each row's part on the screen at once; a row eight pixels wide, the common small
+    // image, as one word.
     const CopySpan span = ClipCopy(left, top, in);
     for (int row = 0; row < span.rows; ++row) {
       const uint8_t* from = span.from + static_cast<size_t>(row) * span.stride;

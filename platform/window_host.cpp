@@ -182,7 +182,7 @@ void Present(uint64_t now) {
   if (shown.graphics) {
     const uint8_t* registers = ColourRegisters();
     for (int i = 0; i < 768; ++i) rgb[i] = WidenColourRegister(registers[i]);
-    const ScreenArea drawn = TakeDrawnArea(DrawnAreaReader::kDisplay);
+    const ScreenArea drawn = TakeDrawnArea();
     WindowPresent(Framebuffer(), kScreenWidth, kScreenHeight, rgb, redrawWanted, drawn.top,
                   drawn.bottom);
   } else {

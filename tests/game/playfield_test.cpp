@@ -406,8 +406,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, PartialRedrawTest,
                            return info.param.name;
                          });
 
-// A redraw copies only the cells the screen does not show already; whatever else drew over the
-// field since, in whatever way, must be repaired by the next redraw, and nothing more.
+// Whatever else drew over the field, in whatever way, is repaired by the next whole redraw, and
+// nothing beside the field is touched.
 struct OverdrawCase {
   const char* name;
   void (*paint)();
@@ -461,8 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverdrawCase{"WiderField", [] { GameOptions.fieldWidth = 11; }}),
     [](const testing::TestParamInfo<OverdrawCase>& info) { return info.param.name; });
 
-// Cell images loaded anew (as the tests do) are drawn with the next whole redraw, although
-// nothing drew over the field.
+// Cell images loaded anew (as the tests do) are drawn with the next whole redraw.
 TEST_F(GameTest, RedrawAfterNewCellImagesShowsThem) {
   SetFieldRows({"G"});
   DrawField(false);
@@ -472,16 +471,36 @@ TEST_F(GameTest, RedrawAfterNewCellImagesShowsThem) {
   EXPECT_EQ(Pixel(161, 11), ImagePixel(7, 1, 1) ^ 0x40);
 }
 
-// Erasing sets colour 1 whenever the redraw takes a cell anew, even where the screen shows the
-// blank already and nothing is copied; a redraw with nothing to take leaves the colour alone.
-TEST_F(GameTest, RedrawSetsTheErasingColourWhereItTakesEmptyCellsAnew) {
-  for (const bool drawnBetween : {true, false}) {
-    SCOPED_TRACE(drawnBetween ? "something drawn between" : "nothing drawn between");
-    DrawField(false);
-    setcolor(5);
-    if (drawnBetween) putpixel(0, 0, 7);
-    DrawField(false);
-    EXPECT_EQ(getcolor(), drawnBetween ? 1 : 5);
+// Every empty cell of the field that a redraw passes is erased, and erasing sets colour 1: a
+// redraw leaves colour 1 behind unless its cells are all filled or all beside the field, and
+// it does so whether or not the screen already showed them empty.
+TEST_F(GameTest, RedrawLeavesTheErasingColourWhereItPassesAnEmptyCell) {
+  struct Case {
+    const char* name;
+    bool partial;
+    uint8_t boxColumn, boxRow;
+    bool fullField;
+    int colour;
+  };
+  const Case cases[] = {
+      {"whole field with empty cells", false, 8, 8, false, 1},
+      {"whole field with every cell filled", false, 8, 8, true, 5},
+      {"partial in an empty field", true, 8, 8, false, 1},
+      {"partial with every cell filled", true, 8, 8, true, 5},
+      // The window of a box far past the bottom right holds no cell of the field.
+      {"partial wholly beside the field", true, 28, 28, false, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    liveField = blankField;
+    if (c.fullField)
+      for (int row = 1; row <= GameOptions.fieldHeight; ++row) SetFieldRows({"ABCDEFGABC"}, row);
+    GameState.boxColumn = c.boxColumn, GameState.boxRow = c.boxRow;
+    for (int pass = 0; pass < 2; ++pass) {  // the second finds the screen as the first left it
+      setcolor(5);
+      DrawField(c.partial);
+      EXPECT_EQ(getcolor(), c.colour) << "pass " << pass;
+    }
   }
 }
 

@@ -147,38 +147,6 @@ TEST_F(GraphicsTest, LinesAndImagesCutByTheScreenEdgesDrawPixelByPixelAsPlotted)
   EXPECT_EQ(std::vector<uint8_t>(Framebuffer(), Framebuffer() + expected.size()), expected);
 }
 
-// ImageShown answers whether the copy would change the screen, with the copy's own clipping:
-// any pixel of the image's visible part counts, nothing beside it or off the screen does.
-TEST_F(GraphicsTest, ImageShownSeesEveryVisiblePixelOfTheCopyAndNothingElse) {
-  for (int width : {8, 12}) {
-    std::vector<uint8_t> image(imagesize(0, 0, width - 1, 6));
-    image[0] = static_cast<uint8_t>(width - 1), image[2] = 6;
-    for (size_t i = 4; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i % 200 + 20);
-    for (int x : {-20, -7, -1, 0, 100, 312, 313, 319, 320})
-      for (int y : {-7, -6, -1, 0, 100, 193, 194, 199, 200}) {
-        SCOPED_TRACE(testing::Message() << width << " wide at " << x << ", " << y);
-        ResetGraphicsForTests();
-        for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) putpixel(i % 320, i / 320, 3);
-        const std::vector<uint8_t> before(Framebuffer(), Framebuffer() + 64000);
-        const bool shownBefore = ImageShown(x, y, image.data());
-        putimage(x, y, image.data(), 0);
-        const std::vector<uint8_t> after(Framebuffer(), Framebuffer() + 64000);
-        EXPECT_EQ(shownBefore, before == after) << "on the untouched screen";
-        EXPECT_TRUE(ImageShown(x, y, image.data())) << "after the copy";
-        // Every pixel the copy wrote, changed on its own, is seen; the ring around it is not.
-        for (int py = y - 1; py <= y + 7; ++py)
-          for (int px = x - 1; px <= x + width; ++px) {
-            if (px < 0 || px >= kScreenWidth || py < 0 || py >= kScreenHeight) continue;
-            const bool covered = px >= x && px < x + width && py >= y && py < y + 7;
-            const uint8_t kept = At(px, py);
-            putpixel(px, py, kept ^ 0x80);
-            EXPECT_EQ(ImageShown(x, y, image.data()), !covered) << px << ", " << py;
-            putpixel(px, py, kept);
-          }
-      }
-  }
-}
-
 // Level lines of every short length are written in a few wide stores: each must cover its
 // pixels exactly, not one beside them.
 TEST_F(GraphicsTest, LevelLinesOfEveryLengthCoverExactlyTheirPixels) {
@@ -192,25 +160,23 @@ TEST_F(GraphicsTest, LevelLinesOfEveryLengthCoverExactlyTheirPixels) {
   }
 }
 
-// The field's redraw and the display each learn of every pixel written since they last asked,
-// whatever the other asked in between; colour registers are no drawing.
-TEST_F(GraphicsTest, EachReaderOfTheDrawnAreaSeesEverythingDrawnSinceItLastAsked) {
+// The display learns of every pixel written since it last asked, and of nothing else: colour
+// registers are no drawing, and a line partly off the screen counts only where it is on it.
+TEST_F(GraphicsTest, DrawnAreaHoldsEverythingDrawnSinceTheLastLook) {
   auto equal = [](ScreenArea a, ScreenArea b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
   };
   const ScreenArea whole{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-  EXPECT_TRUE(equal(TakeDrawnArea(DrawnAreaReader::kField), whole)) << "a fresh screen";
-  EXPECT_TRUE(equal(TakeDrawnArea(DrawnAreaReader::kDisplay), whole));
+  EXPECT_TRUE(equal(TakeDrawnArea(), whole)) << "a fresh screen";
   putpixel(10, 20, 5);
-  EXPECT_TRUE(equal(TakeDrawnArea(DrawnAreaReader::kField), {10, 20, 10, 20}));
+  EXPECT_TRUE(equal(TakeDrawnArea(), {10, 20, 10, 20}));
+  putpixel(10, 20, 5);
   line(-5, 50, 100, 50);
   setrgbpalette(5, 1, 2, 3);
-  EXPECT_TRUE(equal(TakeDrawnArea(DrawnAreaReader::kDisplay), {0, 20, 100, 50}));
-  EXPECT_TRUE(equal(TakeDrawnArea(DrawnAreaReader::kField), {0, 50, 100, 50}));
-  for (DrawnAreaReader reader : {DrawnAreaReader::kField, DrawnAreaReader::kDisplay}) {
-    const ScreenArea none = TakeDrawnArea(reader);
-    EXPECT_LT(none.right, none.left) << "nothing drawn since";
-  }
+  EXPECT_TRUE(equal(TakeDrawnArea(), {0, 20, 100, 50}));
+  setrgbpalette(6, 1, 2, 3);
+  const ScreenArea none = TakeDrawnArea();
+  EXPECT_LT(none.right, none.left) << "nothing drawn since";
 }
 
 TEST_F(GraphicsTest, ColourRegistersKeepTheLowSixBits) {
