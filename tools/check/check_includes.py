@@ -3,7 +3,8 @@
 
     check_includes.py [root]      default: the repository this script is in
 
-Prints one line per broken rule (path:line: what) and exits 1 when there is one. The rules
+Prints one line per broken rule (path:line: what), and one per row of the table that allows
+more than the code uses (includes.txt:line: what), and exits 1 when there is one. The rules
 and their reasons are in the table."""
 import fnmatch
 import os
@@ -16,6 +17,21 @@ SOURCE_ENDINGS = (".cpp", ".cc", ".h", ".hpp", ".inc")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*(?:<([^>\n]*)>|"([^"\n]*)"|(.*))', re.M)
 IDENTIFIER = re.compile(r"\b[A-Za-z_]\w*")
 
+# The headers of the C++20 standard library, the C library's in their <cname> form included:
+# the only <angle> headers a source may include without a row of the table.
+STANDARD_LIBRARY = frozenset("""
+    algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex
+    concepts condition_variable coroutine deque exception execution filesystem format
+    forward_list fstream functional future initializer_list iomanip ios iosfwd iostream istream
+    iterator latch limits list locale map memory memory_resource mutex new numbers numeric
+    optional ostream queue random ranges ratio regex scoped_allocator semaphore set
+    shared_mutex source_location span sstream stack stdexcept stop_token streambuf string
+    string_view syncstream system_error thread tuple type_traits typeindex typeinfo
+    unordered_map unordered_set utility valarray variant vector version
+    cassert cctype cerrno cfenv cfloat cinttypes climits clocale cmath csetjmp csignal cstdarg
+    cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype
+""".split())
+
 
 class Table:
     def __init__(self, text):
@@ -24,6 +40,7 @@ class Table:
         self.system = []  # (pattern, rooms)
         self.symbols = []  # (pattern, rooms)
         self.generated = {}  # name -> rooms
+        self.line = {}  # ("room", folder), ("face", folder, header), (kind, pattern) -> row's line
         self.errors = []
         for number, line in enumerate(text.splitlines(), 1):
             line = line.split("#", 1)[0].strip()
@@ -32,21 +49,29 @@ class Table:
             head, _, tail = line.partition(":")
             words = head.split()
             values = tail.split()
-            if len(words) != 2 or not _:
+            if len(words) < 2 or not _ or (len(words) > 2 and words[0] != "system"):
                 self.errors.append(f"includes.txt:{number}: not a row: {line}")
                 continue
-            kind, name = words
+            kind, names = words[0], words[1:]
+            name = names[0]
             if kind == "room":
                 self.rooms[name] = ({v.rstrip("*") for v in values},
                                     {v[:-1] for v in values if v.endswith("*")})
+                self.line[("room", name)] = number
             elif kind == "face":
                 self.faces.setdefault(name, set()).update(values)
+                for header in values:
+                    self.line[("face", name, header)] = number
             elif kind == "system":
-                self.system.append((name, set(values)))
+                for pattern in names:
+                    self.system.append((pattern, set(values)))
+                    self.line[("system", pattern)] = number
             elif kind == "symbol":
                 self.symbols.append((name, set(values)))
+                self.line[("symbol", name)] = number
             elif kind == "generated":
                 self.generated[name] = set(values)
+                self.line[("generated", name)] = number
             else:
                 self.errors.append(f"includes.txt:{number}: unknown kind of row: {kind}")
         named = [r for allowed, _ in self.rooms.values() for r in allowed]
@@ -117,10 +142,15 @@ def check(table, files):
             angle, quoted, other = match.groups()
             where = f"{path}:{line}: "
             if angle is not None:
-                for pattern, rooms in table.system:
-                    if fnmatch.fnmatchcase(angle, pattern) and room not in rooms:
-                        errors.append(where + f"<{angle}> only in {' '.join(sorted(rooms))}")
-                        break
+                if angle in STANDARD_LIBRARY:
+                    continue
+                rooms = set().union(*[rooms for pattern, rooms in table.system
+                                      if fnmatch.fnmatchcase(angle, pattern)])
+                if not rooms:
+                    errors.append(where + f"<{angle}> is no C++ standard header, and no row of "
+                                  "the table allows it")
+                elif room not in rooms:
+                    errors.append(where + f"<{angle}> only in {' '.join(sorted(rooms))}")
             elif quoted is not None:
                 errors += [where + e for e in check_quoted(table, files, path, room, quoted)]
             else:
@@ -135,6 +165,70 @@ def check(table, files):
                     errors.append(f"{path}:{line}: {match.group()} only in {' '.join(sorted(rooms))}")
                     break
     return errors
+
+
+def unused(table, files):
+    """The rows of the table that allow more than the sources use, as 'includes.txt:line: what'.
+
+    A room that may include another includes at least one of its headers; one that may look
+    inside it includes one of its inside headers; a header on a face is included by a room that
+    sees no more than that face; a system header, a generated file and a symbol allowed in a
+    room occur in one of its sources."""
+    used = set()
+    for path in sorted(files):
+        room = table.room_of(path)
+        if room is None:
+            continue
+        code = strip_comments(files[path])
+        for match in INCLUDE.finditer(code):
+            angle, quoted, _ = match.groups()
+            if angle is not None:
+                used.update(("system", p, room) for p, rooms in table.system
+                            if room in rooms and fnmatch.fnmatchcase(angle, p))
+            elif quoted in table.generated:
+                used.add(("generated", quoted, room))
+            elif quoted in files:
+                target = table.room_of(quoted)
+                if target is None or target == room or room not in table.rooms:
+                    continue
+                used.add(("room", room, target))
+                header = posixpath.relpath(quoted, target)
+                if header not in table.faces.get(target, {header}):
+                    used.add(("inside", room, target))
+                elif target not in table.rooms[room][1]:
+                    used.add(("face", target, header))
+        bare = strip_comments(files[path], strings_too=True)
+        for pattern, rooms in table.symbols:
+            if room in rooms and any(fnmatch.fnmatchcase(m.group(), pattern)
+                                     for m in IDENTIFIER.finditer(bare)):
+                used.add(("symbol", pattern, room))
+
+    found = []
+    for room, (allowed, inside) in sorted(table.rooms.items()):
+        where = f"includes.txt:{table.line[('room', room)]}: "
+        for target in sorted(allowed):
+            if ("room", room, target) not in used:
+                found.append(where + f"{room} may include {target}, but none of its sources does")
+            elif target in inside and ("inside", room, target) not in used:
+                found.append(where + f"{room} may look inside {target}, but includes only its face")
+    for target, headers in sorted(table.faces.items()):
+        for header in sorted(headers):
+            where = f"includes.txt:{table.line[('face', target, header)]}: "
+            if posixpath.join(target, header) not in files:
+                found.append(where + f"{target}/{header} is on the face but no file of the tree")
+            elif ("face", target, header) not in used:
+                found.append(where + f"{target}/{header} is on the face, but no room that sees "
+                             f"only the face of {target} includes it")
+    for kind, rows in (("system", table.system), ("symbol", table.symbols),
+                       ("generated", sorted(table.generated.items()))):
+        for pattern, rooms in rows:
+            where = f"includes.txt:{table.line[(kind, pattern)]}: "
+            for room in sorted(rooms):
+                if (kind, pattern, room) not in used:
+                    shown = f"<{pattern}>" if kind == "system" else pattern
+                    found.append(where + f"{shown} is allowed in {room}, but none of its sources "
+                                 "has it")
+    return found
 
 
 def check_quoted(table, files, path, room, header):
@@ -185,11 +279,12 @@ def main():
     for path in source_paths(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             files[path] = f.read()
-    errors = check(table, files)
+    errors = check(table, files) + unused(table, files)
     for error in errors:
         print(error)
     if errors:
-        print(f"check_includes: {len(errors)} include(s) break tools/check/includes.txt", file=sys.stderr)
+        print(f"check_includes: {len(errors)} include(s) or row(s) break tools/check/includes.txt",
+              file=sys.stderr)
         return 1
     print(f"check_includes: {len(files)} sources keep tools/check/includes.txt")
     return 0
