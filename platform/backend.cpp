@@ -3,16 +3,15 @@
 // due.
 #include "platform/backend.h"
 
-#include <csignal>
 #include <cstdio>
 
-#include "platform/backend_control.h"
 #include "platform/clock.h"
 #include "platform/clock_alarm.h"
 #include "platform/headless_host.h"
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
-#include "platform/runtime.h"
+#include "platform/keyboard_internal.h"
+#include "platform/runtime_internal.h"
 #include "platform/screen_shot.h"
 #include "platform/window_host.h"
 
@@ -26,12 +25,6 @@ size_t nextEvent = 0;
 uint64_t scriptEnd = 0;
 uint64_t hostDue = kNever;
 uint64_t nextDue = kNever;
-volatile std::sig_atomic_t signalled = 0;
-
-void OnSignal(int) {
-  signalled = 1;
-  SetClockAlarm(0);
-}
 
 uint64_t ScriptDue() {
   return nextEvent < script.events.size() ? script.events[nextEvent].at : kNever;
@@ -40,7 +33,7 @@ uint64_t ScriptDue() {
 // A signal between the test and the store must not be lost: test again after it.
 void ArmAlarm() {
   SetClockAlarm(nextDue);
-  if (signalled) SetClockAlarm(0);
+  if (ExitRequested()) SetClockAlarm(0);
 }
 
 void Recompute() {
@@ -64,34 +57,21 @@ void FireDue(uint64_t now) {
   if (windowOpen && now >= hostDue) hostDue = WindowHostService(now);
   Recompute();
 }
-}  // namespace
 
-VideoMode ActiveVideoMode() {
-  return videoMode;
-}
-
-bool ExitRequested() {
-  return signalled != 0;
-}
-
-// A signal ends the program between two steps of it, never inside a file operation.
-void BackendClockAdvanced(uint64_t now) {
-  if (signalled) {
-    signalled = 0;
-    EmergencyExit();
-  }
+// Called by the clock after every advance that reaches its alarm. A signal ends the program
+// between two steps of it, never inside a file operation.
+void ClockAdvanced(uint64_t now) {
+  EndIfSignalled();
   if (now >= nextDue)
     FireDue(now);
   else
     ArmAlarm();
 }
 
-void BackendWaitForKey() {
+// ReadKey's wait while the buffer is empty: advances the clock until a key may be there.
+void WaitForKey() {
   const uint64_t now = ProgramMicros();
-  if (signalled) {
-    signalled = 0;
-    EmergencyExit();
-  }
+  EndIfSignalled();
   if (windowOpen) {
     // Real keys come with real time: the host sleeps until one comes, and the clock follows.
     uint64_t reached = WindowHostWaitForKey(now, ScriptDue());
@@ -102,18 +82,21 @@ void BackendWaitForKey() {
   HeadlessWaitForKey(now, ScriptDue(), scriptEnd);
 }
 
-bool BackendGraphicsAvailable() {
-  return videoMode == VideoMode::kHeadless || windowOpen;
+// The program has ended by itself: the window keeps its last screen until the player lets it
+// go. Headless, at once.
+void ShowEnd() {
+  if (windowOpen && !ExitRequested()) WindowHostShowEnd(ProgramMicros());
 }
 
-void BackendShowEnd() {
-  if (windowOpen && !signalled) WindowHostShowEnd(ProgramMicros());
-}
-
-void BackendClose() {
+void Close() {
   if (windowOpen) WindowHostClose();
   windowOpen = false;
   RecorderClose();
+}
+}  // namespace
+
+bool BackendGraphicsAvailable() {
+  return videoMode == VideoMode::kHeadless || windowOpen;
 }
 
 void StartBackend(VideoMode mode, const InputScript& input, bool endsByItself,
@@ -125,12 +108,12 @@ void StartBackend(VideoMode mode, const InputScript& input, bool endsByItself,
   HeadlessHostStart(endsByItself && mode == VideoMode::kHeadless);
   windowOpen = false;
   hostDue = kNever;
+  SetClockAlarmHandler(ClockAdvanced);
+  SetKeyWait(WaitForKey);
+  SetDisplayEnd(ShowEnd, Close);
   // Before the window opens: once it shows, a player may end the program, and a signal must
   // then end it as designed, with exit code 0.
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  // A closed terminal ends the program as SIGTERM does, with the table saved.
-  std::signal(SIGHUP, OnSignal);
+  CatchEndingSignals();
   if (mode == VideoMode::kWindow) {
     windowOpen = WindowHostOpen();
     if (windowOpen) hostDue = 0;

@@ -3,20 +3,27 @@
 // keys, real keys, repeats) and, in the window, lets real time catch up.
 #include "platform/clock.h"
 
-#include "platform/backend.h"
 #include "platform/clock_alarm.h"
+
+namespace {
+void (*alarmHandler)(uint64_t now) = nullptr;
+}  // namespace
 
 namespace clock_detail {
 uint64_t now = 0;
 std::atomic<uint64_t> alarmAt{0};
 
 void AlarmReached() {
-  BackendClockAdvanced(now);
+  if (alarmHandler) alarmHandler(now);
 }
 }  // namespace clock_detail
 
 using clock_detail::alarmAt;
 using clock_detail::now;
+
+void SetClockAlarmHandler(void (*handler)(uint64_t now)) {
+  alarmHandler = handler;
+}
 
 void SetClockAlarm(uint64_t at) {
   alarmAt.store(at, std::memory_order_relaxed);

@@ -6,5 +6,8 @@
 // A program time the clock never reaches: an alarm set to it never rings.
 constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 
-// The next advance that reaches this time calls BackendClockAdvanced; 0 rings at once.
+// The next advance that reaches this time calls the alarm's handler; 0 rings at once.
 void SetClockAlarm(uint64_t at);
+// The backend, which fires what has become due, sets itself as the handler at its start; before
+// that the alarm calls nothing.
+void SetClockAlarmHandler(void (*handler)(uint64_t now));

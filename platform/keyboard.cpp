@@ -4,12 +4,17 @@
 #include "platform/keyboard.h"
 
 #include <algorithm>
+#include <cstdlib>
 
-#include "platform/backend.h"
+#include "platform/keyboard_internal.h"
 
 namespace keyboard_detail {
 KeyboardState keys;
 }  // namespace keyboard_detail
+
+namespace {
+void (*keyWait)() = nullptr;
+}  // namespace
 
 using keyboard_detail::keys;
 using keyboard_detail::Keystroke;
@@ -50,12 +55,19 @@ int32_t PollKeyboardUpTo(int32_t most) {
   return made;
 }
 
+void SetKeyWait(void (*wait)()) {
+  keyWait = wait;
+}
+
 uint8_t ReadKey() {
   if (keys.scanPending) {
     keys.scanPending = false;
     return keys.pendingScan;
   }
-  while (keys.count == 0) BackendWaitForKey();
+  while (keys.count == 0) {
+    if (!keyWait) std::abort();
+    keyWait();
+  }
   const Keystroke key = keys.buffer[keys.head];
   keys.head = (keys.head + 1) % kKeyboardCapacity;
   --keys.count;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend_control.h"
+#include "platform/backend.h"
 #include "platform/bounded_read.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"

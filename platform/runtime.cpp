@@ -2,27 +2,42 @@
 // closed window or a signal.
 #include "platform/runtime.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/clock_alarm.h"
+#include "platform/runtime_internal.h"
 #include "platform/text_page.h"
 #include "platform/text_page_internal.h"
 
 namespace {
 void (*emergencyHook)() = nullptr;
+void (*showDisplayEnd)() = nullptr;
+void (*closeDisplay)() = nullptr;
 bool ending = false;
 bool endedFromOutside = false;  // the window closed or a signal: the player has seen enough
+volatile std::sig_atomic_t signalled = 0;
+
+void OnSignal(int) {
+  signalled = 1;
+  SetClockAlarm(0);
+}
 }  // namespace
+
+void SetDisplayEnd(void (*showEnd)(), void (*close)()) {
+  showDisplayEnd = showEnd;
+  closeDisplay = close;
+}
 
 void ExitProgram(int code) {
   if (!ending) {
     ending = true;
     FlushConsoleMirror();
     std::fflush(stdout);
-    if (!endedFromOutside) BackendShowEnd();
-    BackendClose();
+    if (!endedFromOutside && showDisplayEnd) showDisplayEnd();
+    if (closeDisplay) closeDisplay();
   }
   std::fflush(stdout);
   std::fflush(stderr);
@@ -40,6 +55,22 @@ void SetEmergencyExitHook(void (*hook)()) {
 
 void SaveBeforeLeaving() {
   if (emergencyHook && !ending) emergencyHook();
+}
+
+void CatchEndingSignals() {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGHUP, OnSignal);
+}
+
+bool ExitRequested() {
+  return signalled != 0;
+}
+
+void EndIfSignalled() {
+  if (!signalled) return;
+  signalled = 0;
+  EmergencyExit();
 }
 
 void EmergencyExit() {

@@ -6,7 +6,7 @@
 // Writes "Runtime error N" on the console and ends with exit code N.
 [[noreturn]] void RunTimeError(int code);
 // Called once when the window is closed or SIGINT/SIGTERM arrives, before the program ends
-// with exit code 0. The highscore code hangs its save here.
+// with exit code 0: the game hangs its save here.
 void SetEmergencyExitHook(void (*hook)());
 // Runs the emergency-exit hook and keeps it for later: the browser tab is hidden or left and
 // may never run the program again, or come back and go on.

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/input_script.h"
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/png_file.h"
+#include "platform/runtime_internal.h"
 #include "platform/screen_shot.h"
 #include "platform/side_file.h"
 #include "platform/text_page.h"

@@ -2,9 +2,9 @@
 // save that replaces the file only once it is complete.
 #include <sys/stat.h>
 
-#include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/file_faults.h"
+#include "platform/runtime_internal.h"
 #include "scores/highscore_record.h"
 #include "tests/scores/scores_fixture.h"
 
