@@ -4,28 +4,12 @@
 #include <cstdint>
 
 #include "base/globals.h"
+#include "game/stones.h"
 
 enum class Direction { Down, Left, Right, Turn };
 
 // Grid column and row of the field's top-left cell; the four before it are border.
 constexpr int kFieldFirst = 5;
-// A falling cell holds its kind plus this.
-constexpr uint8_t kFallingOffset = 50;
-
-// Only kinds in play count: a code of a kind beyond stoneKinds is neither settled nor falling.
-// The forms with the options given are for loops that read them once.
-inline bool IsSettled(uint8_t code, int stoneKinds) {
-  return code >= 1 && code <= stoneKinds;
-}
-inline bool IsSettled(uint8_t code) {
-  return IsSettled(code, GameOptions.stoneKinds);
-}
-inline bool IsFalling(uint8_t code, int stoneKinds) {
-  return code > kFallingOffset && code <= kFallingOffset + stoneKinds;
-}
-inline bool IsFalling(uint8_t code) {
-  return IsFalling(code, GameOptions.stoneKinds);
-}
 inline bool InsideField(int gridColumn, int gridRow, int fieldWidth, int fieldHeight) {
   return gridColumn >= kFieldFirst && gridColumn < kFieldFirst + fieldWidth &&
          gridRow >= kFieldFirst && gridRow < kFieldFirst + fieldHeight;

@@ -3,7 +3,6 @@
 #include "game/stones.h"
 
 #include "base/globals.h"
-#include "game/playfield.h"
 
 bool ShapeCell(uint8_t kind, uint8_t orientation, int row, int column) {
   // In the table a 0 marks a cell of the stone; every other byte is empty.
