@@ -50,8 +50,11 @@ void FireDue(uint64_t now) {
       PushKeystroke(key.character, key.scan);
       RecordKeystroke(event.at, key);
     }
-    if (!event.shot.empty() && !SaveScreenShot(event.shot))
-      std::fprintf(stderr, "velunor: cannot write %s\n", event.shot.c_str());
+    if (!event.shot.empty()) {
+      RecordShot(event.at, event.shot);
+      if (!SaveScreenShot(event.shot))
+        std::fprintf(stderr, "velunor: cannot write %s\n", event.shot.c_str());
+    }
   }
   if (!windowOpen && now >= HeadlessRunEnd(scriptEnd)) HeadlessScriptEnded();
   if (windowOpen && now >= hostDue) hostDue = WindowHostService(now);
@@ -99,8 +102,7 @@ bool BackendGraphicsAvailable() {
   return videoMode == VideoMode::kHeadless || windowOpen;
 }
 
-void StartBackend(VideoMode mode, const InputScript& input, bool endsByItself,
-                  const char* recordPath) {
+void StartBackend(VideoMode mode, const InputScript& input, bool endsByItself) {
   videoMode = mode;
   script = input;
   nextEvent = 0;
@@ -118,7 +120,6 @@ void StartBackend(VideoMode mode, const InputScript& input, bool endsByItself,
     windowOpen = WindowHostOpen();
     if (windowOpen) hostDue = 0;
   }
-  if (recordPath) RecorderOpen(recordPath);
   Recompute();
 }
 

@@ -11,8 +11,7 @@ enum class VideoMode { kHeadless, kWindow };
 
 // Called by PlatformInit and the test set-up only. endsByItself: a headless run ends 60 s of
 // program time after the script (exit code 3).
-void StartBackend(VideoMode mode, const InputScript& script, bool endsByItself,
-                  const char* recordPath);
+void StartBackend(VideoMode mode, const InputScript& script, bool endsByItself);
 // Puts a new script in place whose time 0 is the given program time.
 void ReplaceScriptForTests(const InputScript& script, uint64_t start);
 // Whether the display can show the graphics mode (initgraph asks).

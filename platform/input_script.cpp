@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
+#include "platform/random.h"
 
 namespace {
 constexpr uint64_t kMaxWaitMs = 24ULL * 3600 * 1000;  // a day: longer is surely a typo
@@ -80,6 +81,8 @@ bool ParseInputScript(const std::string& text, InputScript& script, std::string&
   std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
                                                          : text);
   int number = 0;
+  // seed and args describe the whole run, so they stand at the top, each once.
+  bool started = false;
   for (std::string line; std::getline(in, line);) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -96,6 +99,7 @@ bool ParseInputScript(const std::string& text, InputScript& script, std::string&
     ScriptEvent event;
     event.at = at;
     if (command == "type") {
+      started = true;
       if (rest.empty()) return fail("type needs a text");
       for (const std::string& ch : Characters(rest)) {
         ScriptKey key;
@@ -106,6 +110,21 @@ bool ParseInputScript(const std::string& text, InputScript& script, std::string&
       continue;
     }
     const std::vector<std::string> args = Words(WithoutComment(rest));
+    if (command == "seed" || command == "args") {
+      if (started) return fail(command + " belongs before the first wait, key, code, type or shot");
+      if (command == "seed") {
+        uint64_t seed = 0;
+        if (script.seed) return fail("a second seed line");
+        if (args.size() != 1 || !ParseSeed(args[0].c_str(), seed))
+          return fail("seed needs one number from 0 to 18446744073709551615");
+        script.seed = seed;
+      } else {
+        if (script.args) return fail("a second args line");
+        script.args = args;
+      }
+      continue;
+    }
+    started = true;
     if (command == "wait") {
       uint64_t ms = 0;
       if (args.size() != 1 || !ParseNumber(args[0], kMaxWaitMs, ms))

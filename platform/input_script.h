@@ -8,8 +8,12 @@
 //   code N ...     puts raw key code bytes 0..255 into the buffer; 0 N is one extended key
 //   type TEXT      presses the characters of the rest of the line (code page 437)
 //   shot FILE      saves the screen: FILE.png or FILE.txt
+// Two lines may come before all others, as a record starts: they replay the recorded run.
+//   seed N         the random seed (0..2^64-1), unless VELUNOR_SEED is set
+//   args WORD ...  the command line (none: an empty one), unless the program was given one
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,8 @@ struct ScriptEvent {
 struct InputScript {
   std::vector<ScriptEvent> events;
   uint64_t end = 0;  // the time of the last command, waits included
+  std::optional<uint64_t> seed;
+  std::optional<std::vector<std::string>> args;
 };
 
 // Parses the text; on a fault returns false with "line N: what is wrong" in error.

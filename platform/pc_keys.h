@@ -40,7 +40,7 @@ inline constexpr PcKey kPcKeys[] = {
     {"F11", 0, kScanF11},
     {"F12", 0, kScanF12},
     {"Return", kKeyReturn, 28},
-    {"Esc", kKeyEsc, 1},
+    {"Esc Escape", kKeyEsc, 1},
     {"Backspace", kKeyBackspace, 14},
     {"Tab", kKeyTab, 15},
     {"Space", ' ', 57},

@@ -11,6 +11,7 @@
 #include "platform/bounded_read.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -36,10 +37,12 @@ void PlatformInit(int argc, char** argv) {
   else if (video && *video && std::strcmp(video, "window") != 0)
     Refuse(std::string("VELUNOR_VIDEO must be window or headless, not \"") + video + "\"");
   uint64_t seed = 0;
-  if (const char* text = std::getenv("VELUNOR_SEED"); text && *text && !ParseSeed(text, seed))
+  const char* seedText = std::getenv("VELUNOR_SEED");
+  const bool seedGiven = seedText && *seedText;
+  if (seedGiven && !ParseSeed(seedText, seed))
     Refuse(
         std::string("VELUNOR_SEED must be a whole number from 0 to 18446744073709551615, not \"") +
-        text + "\"");
+        seedText + "\"");
   InputScript script;
   if (const char* path = std::getenv("VELUNOR_INPUT"); path && *path) {
     std::string text, why;
@@ -49,8 +52,14 @@ void PlatformInit(int argc, char** argv) {
     if (!ParseInputScript(text, script, error))
       Refuse(std::string("input script ") + path + " " + error);
   }
+  // What a record names, so that it replays this run: the environment's seed and the program's
+  // own command line first, then the script's.
+  if (!seedGiven) seed = script.seed ? *script.seed : ClockSeed();
+  SetRunSeed(seed);
+  if (arguments.empty() && script.args) arguments = *script.args;
   const char* record = std::getenv("VELUNOR_RECORD");
-  StartBackend(mode, script, true, record && *record ? record : nullptr);
+  if (record && *record) RecorderOpen(record, seed, arguments);
+  StartBackend(mode, script, true);
 }
 
 int ArgumentCount() {
@@ -68,7 +77,7 @@ void PlatformInitHeadlessForTests() {
   ClearKeyboardForTests();
   ResetGraphicsForTests();
   ResetTextConsoleForTests();
-  StartBackend(VideoMode::kHeadless, InputScript{}, false, nullptr);
+  StartBackend(VideoMode::kHeadless, InputScript{}, false);
 }
 
 const char* LoadInputScriptForTests(const char* text) {

@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 uint64_t state = 0x853c49e6748fea9bULL;
+std::optional<uint64_t> runSeed;
 
 uint64_t Next() {
   uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
@@ -28,15 +30,21 @@ bool ParseSeed(const char* text, uint64_t& seed) {
   return *end == '\0' && errno == 0;
 }
 
-// VELUNOR_SEED makes a run repeatable; otherwise the time of day seeds it, as in DOS. The
-// platform's start has refused a seed that is not a number.
+void SetRunSeed(uint64_t seed) {
+  runSeed = seed;
+}
+
+uint64_t ClockSeed() {
+  return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// VELUNOR_SEED makes a run repeatable; otherwise the time of day seeds it, as in DOS.
 void Randomize() {
   uint64_t seed = 0;
-  if (ParseSeed(std::getenv("VELUNOR_SEED"), seed)) {
-    SeedRandom(seed);
-    return;
-  }
-  SeedRandom(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  if (runSeed)
+    SeedRandom(*runSeed);
+  else
+    SeedRandom(ParseSeed(std::getenv("VELUNOR_SEED"), seed) ? seed : ClockSeed());
 }
 
 uint32_t Random(uint32_t n) {

@@ -63,6 +63,16 @@ TEST(InputScriptTest, FaultsNameTheirLine) {
       {"type \xc0\xa1\n", "line 1: is not valid UTF-8 text"},   // an overlong "!"
       {"# \xed\xa0\x80\n", "line 1: is not valid UTF-8 text"},  // a surrogate, even in a comment
       {"\xef\xbb\xbf\xef\xbb\xbfkey a\n", "line 1: unknown command \"\xef\xbb\xbfkey\""},
+      // seed and args describe the whole run: once each, before everything else.
+      {"seed\n", "line 1: seed needs one number from 0 to 18446744073709551615"},
+      {"seed 18446744073709551616\n",
+       "line 1: seed needs one number from 0 to 18446744073709551615"},
+      {"seed 1 2\n", "line 1: seed needs one number from 0 to 18446744073709551615"},
+      {"seed -1\n", "line 1: seed needs one number from 0 to 18446744073709551615"},
+      {"seed 1\nargs\nseed 1\n", "line 3: a second seed line"},
+      {"args 0\nargs 0\n", "line 2: a second args line"},
+      {"wait 0\nseed 1\n", "line 2: seed belongs before the first wait, key, code, type or shot"},
+      {"type x\nargs 0\n", "line 2: args belongs before the first wait, key, code, type or shot"},
   };
   for (const auto& c : cases) {
     InputScript script;
@@ -70,6 +80,28 @@ TEST(InputScriptTest, FaultsNameTheirLine) {
     EXPECT_FALSE(ParseInputScript(c.text, script, error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+TEST(InputScriptTest, SeedAndArgsAtTheTopDescribeTheRun) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(
+      ParseInputScript("# a record\nseed 18446744073709551615\nargs no_intro  $1F # c\n"
+                       "key Escape\n",
+                       script, error))
+      << error;
+  EXPECT_EQ(script.seed, 18446744073709551615ull);
+  EXPECT_EQ(script.args, (std::vector<std::string>{"no_intro", "$1F"}));
+  ASSERT_EQ(script.events.size(), 1u);
+  EXPECT_EQ(script.events[0].keys[0].character, 27);  // Escape is Esc
+  EXPECT_EQ(script.events[0].at, 0u);
+
+  // An empty args line is an empty command line; without the lines nothing is set.
+  ASSERT_TRUE(ParseInputScript("args\n", script, error)) << error;
+  EXPECT_EQ(script.args, std::vector<std::string>{});
+  ASSERT_TRUE(ParseInputScript("key a\n", script, error)) << error;
+  EXPECT_FALSE(script.seed);
+  EXPECT_FALSE(script.args);
 }
 
 // Some editors start a UTF-8 file with a byte-order mark.
