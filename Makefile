@@ -1,12 +1,17 @@
 # Set-up, build and test in one place. `make play` and `make test` install what is missing.
-BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Warnings are errors in `make test` (as in CI), not in a plain build: see VELUNOR_WERROR.
 WERROR ?= OFF
+# Each configuration has a folder of its own, so switching between the commands compiles only
+# what changed: the plain build (make, play, check, install, bench) in build/, the one with
+# warnings as errors (make test, WERROR=ON) in build-werror/, each with its browser build.
+STRICT = $(if $(filter ON,$(WERROR)),-werror)
+BUILD ?= build$(STRICT)
+WEB_BUILD ?= build-web$(STRICT)
+# --help names the manual where this prefix puts it, so a changed prefix rebuilds that much.
 PREFIX ?= $(HOME)/.local
-DEB ?= $(BUILD)-deb
-WEB_BUILD ?= build-web
+DEB ?= build-deb
 WEB_PORT ?= 8000
 # Emscripten's JavaScript optimiser needs Debian's acorn.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
@@ -31,16 +36,21 @@ setup-bench:
 setup-web:
 	@bash tools/setup-debian.sh web
 
+# One configuration for every command on a folder. The tests are part of it when GoogleTest
+# is installed (make setup-test); `make play` builds only the game whatever it holds.
+CONFIGURE = cmake -S . -B $(BUILD) -DVELUNOR_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+  -DVELUNOR_WEB_SITE=$(abspath $(WEB_BUILD))/site $(CMAKE_FLAGS)
+
 # Everything: the game, the tests and the benchmarks.
 build:
-	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON -DVELUNOR_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The game alone, played as the installed one is: in the player's own game folder,
 # $XDG_DATA_HOME/velunor, with links to the game files of the build, so the highscores outlive
 # `make clean` and the build folder stays as the build left it.
 play: setup
-	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF -DVELUNOR_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS) --target velunor_play
 	sh $(BUILD)/play/velunor
 
@@ -49,18 +59,22 @@ play: setup
 test: WERROR = ON
 test: setup-test build web
 	cd $(BUILD) && VELUNOR_REQUIRE_WEB=1 ctest --output-on-failure -j $(JOBS)
-	bash tools/ci/sanitize.sh $(BUILD)-asan
-	bash tools/ci/fuzz.sh $(BUILD)-fuzz
+	bash tools/ci/sanitize.sh build-asan
+	bash tools/ci/fuzz.sh build-fuzz
 
 # The suite alone, for a quick look while working.
-check: build
+check: setup-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup-bench build web
 	WEB_SITE=$(abspath $(WEB_BUILD))/site bash bench/bench.sh $(BUILD)
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# What `make play` built is what is installed: nothing more to compile. Through sudo when the
+# prefix is not the player's to write.
+install: setup
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target velunor_play
+	@bash tools/install.sh $(BUILD) $(PREFIX)
 
 # The browser build: $(WEB_BUILD)/site/ is the whole site. The code generators and the resource
 # builder come from the native build.
@@ -81,7 +95,7 @@ deb:
 # Removes what the last install put in place (CMake lists it in install_manifest.txt); the
 # players' game folders with their highscores stay.
 uninstall:
-	@bash tools/uninstall.sh $(BUILD)/install_manifest.txt
+	@bash tools/uninstall.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) build build-werror build-web build-web-werror

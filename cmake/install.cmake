@@ -17,9 +17,24 @@ set(VELUNOR_INSTALL_PROGRAMDIR "lib/velunor" CACHE STRING
 set(VELUNOR_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/velunor" CACHE STRING
     "Folder of velunor.dat and velunor.bgi below the prefix (or absolute)")
 
-# --version tells the project's version.
+# --version tells the project's version, --help where this prefix puts the manual.
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/shell/info_arguments.cpp APPEND PROPERTY
-             COMPILE_DEFINITIONS VELUNOR_VERSION="${PROJECT_VERSION}")
+             COMPILE_DEFINITIONS VELUNOR_VERSION="${PROJECT_VERSION}"
+             VELUNOR_MANUAL_PATH="${CMAKE_INSTALL_FULL_DOCDIR}/velunor.txt")
+
+# make uninstall takes away the folders an install made once they are empty, and only those:
+# before anything is copied, every folder of the install that does not exist yet is added to
+# install_folders.txt in the build (folders an earlier install made stay listed). A component
+# of its own, so an install of the files alone (--component Unspecified) leaves the list be.
+set(velunor_install_dirs ${VELUNOR_INSTALL_PROGRAMDIR} ${VELUNOR_INSTALL_DATADIR}
+    ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo
+    ${CMAKE_INSTALL_MANDIR}/man6 ${CMAKE_INSTALL_DOCDIR})
+foreach(size 64 128 256)
+  list(APPEND velunor_install_dirs ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(CODE "set(velunor_folders_list \"${CMAKE_BINARY_DIR}/install_folders.txt\")
+set(velunor_install_dirs \"${velunor_install_dirs}\")" COMPONENT folders)
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/note_install_folders.cmake COMPONENT folders)
 
 # The program is installed as the very file the build made. velunor.dat holds a digest of
 # that file and the start-up refuses any other, so an install(TARGETS) rule, which may strip
@@ -52,6 +67,8 @@ set(VELUNOR_LAUNCHER_DATA ${VELUNOR_GAME_DIR})
 set(VELUNOR_LAUNCHER_PROGRAM ${VELUNOR_GAME_DIR}/velunor)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/velunor.in ${CMAKE_BINARY_DIR}/play/velunor @ONLY)
 add_custom_target(velunor_play DEPENDS velunor_game_files)
+# make install installs what make play built.
+add_dependencies(velunor_play velunor_icons velunor_manual)
 
 # Icons in the common sizes, cut from the title picture in the velunor.dat just built.
 set(VELUNOR_ICON_DIR ${CMAKE_BINARY_DIR}/icons)

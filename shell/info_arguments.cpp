@@ -8,6 +8,11 @@
 #ifndef VELUNOR_VERSION
 #define VELUNOR_VERSION "1.0.0"
 #endif
+// Where the install puts the manual in UTF-8; a build without the install rules (the browser's)
+// can only describe the place.
+#ifndef VELUNOR_MANUAL_PATH
+#define VELUNOR_MANUAL_PATH "share/doc/velunor/velunor.txt im Ordner der Installation"
+#endif
 
 // German like every other text of the program. It goes straight to the terminal as UTF-8:
 // the text console is not running yet, so no code page 437 here.
@@ -30,8 +35,7 @@ const char* UsageText() {
          "\n"
          "Umgebung: VELUNOR_VIDEO (window oder headless), VELUNOR_INPUT, VELUNOR_SEED,\n"
          "VELUNOR_RECORD. Mehr in velunor.doc und unter \"man 6 velunor\".\n"
-         "Die Anleitung als UTF-8-Text: share/doc/velunor/velunor.txt im Ordner der\n"
-         "Installation (etwa ~/.local oder /usr/local).\n";
+         "Die Anleitung als UTF-8-Text: " VELUNOR_MANUAL_PATH "\n";
 }
 
 const char* VersionText() {

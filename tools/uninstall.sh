@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Removes the files of the last `cmake --install`, as listed in its install manifest, and the
-# game's own folders of the install once they are empty. The players' game folders
+# Removes the files of the last `cmake --install`, as listed in its install manifest, then the
+# folders that installs made (install_folders.txt, written before anything was copied) once
+# they are empty; a folder that was there before stays, empty or not. The players' game folders
 # ($XDG_DATA_HOME/velunor, with their highscores) are not part of the install and stay.
 #
-#   tools/uninstall.sh build/install_manifest.txt
+#   tools/uninstall.sh BUILD
 set -euo pipefail
 
-manifest=${1:?usage: $0 install_manifest.txt}
+build=${1:?usage: $0 BUILD}
+manifest=$build/install_manifest.txt
+folders=$build/install_folders.txt
 if [ ! -f "$manifest" ]; then
   echo "$0: $manifest is missing: nothing was installed from this build" >&2
   exit 1
@@ -18,9 +21,12 @@ while IFS= read -r file || [ -n "$file" ]; do
     rm -f -- "$file"
     echo "removed $file"
   fi
-  folder=$(dirname -- "$file")
-  if [ "$(basename -- "$folder")" = velunor ] && [ -d "$folder" ]; then
-    rmdir --ignore-fail-on-non-empty -- "$folder"
-  fi
 done <"$manifest"
-rm -f -- "$manifest"
+if [ -f "$folders" ]; then
+  # Deepest first, so a folder is empty once its own folders are gone.
+  while IFS= read -r folder; do
+    [ -n "$folder" ] && [ -d "$folder" ] && [ ! -L "$folder" ] || continue
+    if rmdir -- "$folder" 2>/dev/null; then echo "removed $folder/"; fi
+  done < <(awk '{ print length($0) "\t" $0 }' "$folders" | sort -rn | cut -f2-)
+fi
+rm -f -- "$manifest" "$folders"

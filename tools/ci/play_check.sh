@@ -5,6 +5,8 @@
 # there. .ci/run calls it before and after `make test`, so both orders of the two commands run.
 #
 #   tools/ci/play_check.sh PLAYER_DATA     the player's $XDG_DATA_HOME, kept between calls
+#
+# With COMPILES_NOTHING=1 it fails when `make play` compiled anything.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,9 +36,15 @@ for name in velunor.his velunor.doc; do
     exit 1
   }
 done
+compiled=$(grep -c 'Building [A-Z]* object' "$work/play.log" || true)
+if [ "${COMPILES_NOTHING:-0}" = 1 ] && [ "$compiled" -ne 0 ]; then
+  grep 'Building [A-Z]* object' "$work/play.log" >&2
+  echo "play_check: make play compiled $compiled files, none was changed" >&2
+  exit 1
+fi
 left=$(ls -A "$build/game")
 [ "$left" = "$(printf 'velunor\nvelunor.bgi\nvelunor.dat')" ] || {
   printf 'play_check: the build'\''s game folder holds:\n%s\n' "$left" >&2
   exit 1
 }
-echo "play_check: make play ended with the closing line and left build/game as built"
+echo "play_check: make play ($compiled files compiled) ended with the closing line and left build/game as built"
