@@ -17,10 +17,15 @@ set(VELUNOR_INSTALL_PROGRAMDIR "lib/velunor" CACHE STRING
 set(VELUNOR_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/velunor" CACHE STRING
     "Folder of velunor.dat and velunor.bgi below the prefix (or absolute)")
 
-# --version tells the project's version, --help where this prefix puts the manual.
+# --version tells the project's version.
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/shell/info_arguments.cpp APPEND PROPERTY
-             COMPILE_DEFINITIONS VELUNOR_VERSION="${PROJECT_VERSION}"
-             VELUNOR_MANUAL_PATH="${CMAKE_INSTALL_FULL_DOCDIR}/velunor.txt")
+             COMPILE_DEFINITIONS VELUNOR_VERSION="${PROJECT_VERSION}")
+# --help names the manual where this prefix puts it. In a header of its own, which file(CONFIGURE)
+# rewrites only when the text changes, so another prefix recompiles that one file, not the
+# library (a definition of the target would change the flags of all its files).
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/install_paths.inc
+     CONTENT "#define VELUNOR_MANUAL_PATH \"${CMAKE_INSTALL_FULL_DOCDIR}/velunor.txt\"\n")
+target_include_directories(velunor_core PRIVATE ${CMAKE_BINARY_DIR}/generated)
 
 # make uninstall takes away the folders an install made once they are empty, and only those:
 # before anything is copied, every folder of the install that does not exist yet is added to

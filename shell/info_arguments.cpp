@@ -10,6 +10,9 @@
 #endif
 // Where the install puts the manual in UTF-8; a build without the install rules (the browser's)
 // can only describe the place.
+#if __has_include("install_paths.inc")
+#include "install_paths.inc"
+#endif
 #ifndef VELUNOR_MANUAL_PATH
 #define VELUNOR_MANUAL_PATH "share/doc/velunor/velunor.txt im Ordner der Installation"
 #endif
