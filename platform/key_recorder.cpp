@@ -9,11 +9,10 @@ namespace {
 FILE* record = nullptr;
 uint64_t recordedUntil = 0;
 
+// What the script reader reads back as this one word.
 bool ScriptWord(const std::string& word) {
-  if (word.empty() || word[0] == '#' || !ValidUtf8(word)) return false;
-  for (const char c : word)
-    if (static_cast<unsigned char>(c) <= ' ' || c == 127) return false;
-  return true;
+  return !word.empty() && word[0] != '#' && ValidUtf8(word) &&
+         word.find_first_of(" \t\n\v\f\r") == std::string::npos;
 }
 
 void WaitUntil(uint64_t at) {

@@ -13,6 +13,6 @@ void RecordKeystroke(uint64_t at, ScriptKey key);
 void RecordShot(uint64_t at, const std::string& file);
 void RecorderClose();
 // The script's args line for a command line. An argument the line cannot hold as a word
-// (empty, with a blank, a control character or no UTF-8, or a leading #) is left out: the
-// start-up reads only no_intro and numbers, so it ignores such an argument anyway.
+// (empty, with a blank or a line end, no UTF-8, or a leading #) is left out: the start-up
+// reads only no_intro and numbers, so it ignores such an argument anyway.
 std::string ArgumentsLine(const std::vector<std::string>& arguments);

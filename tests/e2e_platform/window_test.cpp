@@ -71,16 +71,11 @@ TEST(WindowTest, ShowsTheScreenRepeatsHeldKeysReplaysAndEndsWithExitCodeZeroOnSi
             std::string::npos)
       << record;
 
-  // The record replays the session headless: at the same program time the same screen.
-  int recorded = 0;
-  std::istringstream lines(record);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("wait ", 0) == 0) recorded += std::stoi(line.substr(5));
-  ASSERT_LT(recorded, 14000) << record;
-  const VelunorRun replay = RunVelunor(
-      {.args = {"no_intro"},
-       .script = record + "wait " + std::to_string(14000 - recorded) + "\nshot end.png\n",
-       .env = {{"VELUNOR_SEED", "11"}}});
+  // The record replays the session headless with nothing else set (it names the seed, the
+  // command line and the script's shots): at the same program time the same screen.
+  EXPECT_NE(record.find("\nseed 11\nargs no_intro\n"), std::string::npos) << record;
+  EXPECT_NE(record.find("\nshot end.png\n"), std::string::npos) << record;
+  const VelunorRun replay = RunVelunor({.script = record});
   EXPECT_EQ(replay.exitCode, 3);
   IndexedImage windowEnd, replayEnd;
   ASSERT_TRUE(ReadIndexedPng(run.Path("end.png"), windowEnd));

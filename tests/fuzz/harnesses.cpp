@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input_script.h"
+#include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/resource_regions.h"
@@ -235,6 +236,14 @@ void FuzzInputScript(const uint8_t* data, size_t size) {
   if (!ParseInputScript(text, script, error)) {
     Check(error.rfind("line ", 0) == 0, "a refused script names its line");
     return;
+  }
+  if (script.args) {
+    // A record writes the command line in force this way; it must read back as it was.
+    InputScript replay;
+    std::string replayError;
+    Check(ParseInputScript(ArgumentsLine(*script.args), replay, replayError) &&
+              replay.args == script.args,
+          "a recorded command line replays as the same one");
   }
   uint64_t last = 0;
   for (const ScriptEvent& event : script.events) {

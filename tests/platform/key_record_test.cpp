@@ -84,7 +84,7 @@ TEST(KeyRecordTest, ArgumentsTheScriptCannotHoldAreLeftOut) {
   EXPECT_EQ(ArgumentsLine({}), "args");
   EXPECT_EQ(ArgumentsLine({"no_intro", "$1F", "-3", "ä#"}), "args no_intro $1F -3 ä#");
   // None of these can be no_intro or a number, so the start-up ignores them as well.
-  EXPECT_EQ(ArgumentsLine({"", "a b", "#5", "x\ty", "\xff", "7"}), "args 7");
+  EXPECT_EQ(ArgumentsLine({"", "a b", "#5", "x\ty", "\xff", "a\rb", "7"}), "args 7");
 }
 
 }  // namespace
