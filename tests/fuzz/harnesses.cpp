@@ -238,11 +238,14 @@ void FuzzInputScript(const uint8_t* data, size_t size) {
     return;
   }
   if (script.args) {
-    // A record writes the command line in force this way; it must read back as it was.
+    // A record writes the command line in force this way; what it writes must read back as
+    // written. (It leaves out words it cannot hold, as one that a \r parts from the # that
+    // starts it, which only a comment may start after a blank.)
+    const std::string line = ArgumentsLine(*script.args);
     InputScript replay;
     std::string replayError;
-    Check(ParseInputScript(ArgumentsLine(*script.args), replay, replayError) &&
-              replay.args == script.args,
+    Check(ParseInputScript(line, replay, replayError) && replay.args &&
+              ArgumentsLine(*replay.args) == line,
           "a recorded command line replays as the same one");
   }
   uint64_t last = 0;
