@@ -9,7 +9,7 @@ WERROR ?= OFF
 STRICT = $(if $(filter ON,$(WERROR)),-werror)
 BUILD ?= build$(STRICT)
 WEB_BUILD ?= build-web$(STRICT)
-# --help names the manual where this prefix puts it, so a changed prefix rebuilds that much.
+# --help names the manual where this prefix puts it: another prefix recompiles the help text.
 PREFIX ?= $(HOME)/.local
 DEB ?= build-deb
 WEB_PORT ?= 8000
@@ -92,8 +92,8 @@ deb:
 	@bash tools/setup-debian.sh deb
 	bash tools/build-deb.sh $(DEB)
 
-# Removes what the last install put in place (CMake lists it in install_manifest.txt); the
-# players' game folders with their highscores stay.
+# Removes what the last install put in place (CMake lists it in install_manifest.txt) and the
+# folders installs made, once empty; the players' game folders with their highscores stay.
 uninstall:
 	@bash tools/uninstall.sh $(BUILD)
 
