@@ -85,7 +85,7 @@ web: setup-web build
 
 web-play: web
 	@echo "VELUNOR in the browser: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
-	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	python3 platform/web/serve.py $(WEB_BUILD)/site $(WEB_PORT)
 
 # The Debian package, built from a copy of this tree: $(DEB)/velunor_VERSION_amd64.deb.
 deb:
