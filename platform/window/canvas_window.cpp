@@ -59,7 +59,14 @@ void WindowClose() {}
 // A page does not lose its canvas while it runs.
 void WindowOnDisplayLost(void (*)()) {}
 
-EM_JS(void, WindowSetTitleJs, (const char* title), { document.title = UTF8ToString(title); });
+// The page shows the title's news (a pause, the end) on the page too: a full screen hides the
+// tab's title.
+EM_JS(void, WindowSetTitleJs, (const char* title), {
+  if (Module.velunorCanvas && Module.velunorCanvas.title)
+    Module.velunorCanvas.title(UTF8ToString(title));
+  else
+    document.title = UTF8ToString(title);
+});
 
 void WindowSetTitle(const char* title) {
   WindowSetTitleJs(title);
