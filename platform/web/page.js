@@ -384,6 +384,7 @@ const velunorCanvas = {
       halted.textContent = 'Das Programm ist am Ende: eine Taste oder „Neu starten“ geht weiter.';
       $('ending').textContent = '';
       $('ended').hidden = false;
+      if (velunorPage.damagedTable) showDamaged();
     } else {
       halted.hidden = true;
       return;
@@ -553,11 +554,14 @@ function showEnd(text, code) {
   $('restart').focus();
   // Only a key pressed after the end starts again, not the one that ended it.
   setTimeout(() => { velunorPage.mayRestart = true; }, 500);
-  if (code !== 0 && velunorPage.damagedTable)
-    showMessage('Die in diesem Browser gespeicherte Bestenliste ist beschädigt. Im Menü lässt ' +
-                'sie sich herunterladen, durch eine andere ersetzen oder löschen.', true);
-  else if (code !== 0)
-    $('menu').open = true;
+  if (code !== 0 && velunorPage.damagedTable) showDamaged();
+  else if (code !== 0) $('menu').open = true;
+}
+
+// A web player has no file to delete: the menu is the way out of a damaged table.
+function showDamaged() {
+  showMessage('Die in diesem Browser gespeicherte Bestenliste ist beschädigt. Im Menü lässt ' +
+              'sie sich herunterladen, durch eine andere ersetzen oder löschen.', true);
 }
 
 // The page menu: the table as a file, a file as the table, or no table. A replaced table goes
