@@ -19,6 +19,12 @@ packed = {}
 
 class Site(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
+        self.answer(True)
+
+    def do_HEAD(self):
+        self.answer(False)
+
+    def answer(self, with_body):
         name = self.path.split("?", 1)[0].lstrip("/") or "index.html"
         if name == "favicon.ico":
             name = "icon-64.png"
@@ -41,7 +47,8 @@ class Site(http.server.SimpleHTTPRequestHandler):
             self.send_header("Vary", "Accept-Encoding")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
+        if with_body:
+            self.wfile.write(body)
 
     def log_message(self, *args):
         pass
