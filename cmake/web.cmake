@@ -20,7 +20,9 @@ add_custom_command(OUTPUT ${CONSOLE_GLYPHS}
   DEPENDS ${HOST_GLYPHS_TOOL} ${UNIFONT_HEX}
   COMMENT "Code page 437 console glyphs from GNU Unifont")
 
+# The canvas enlarges the picture with the window's own scaler.
 file(GLOB WINDOW_SOURCES CONFIGURE_DEPENDS platform/window/canvas_*.cpp)
+list(APPEND WINDOW_SOURCES platform/window/scaler.cpp)
 add_library(velunor_window STATIC ${WINDOW_SOURCES})
 target_include_directories(velunor_window PRIVATE ${CMAKE_SOURCE_DIR})
 
@@ -39,7 +41,8 @@ function(velunor_web_site)
   target_link_options(velunor PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=createVelunor
     -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,node
-    "-sEXPORTED_FUNCTIONS=_main,_VelunorPageHidden" "-sEXPORTED_RUNTIME_METHODS=FS,ENV")
+    "-sEXPORTED_FUNCTIONS=_main,_VelunorPageHidden,_VelunorShownPicture,_VelunorPresentPicture,_malloc,_free"
+    "-sEXPORTED_RUNTIME_METHODS=FS,ENV")
 
   set(web ${CMAKE_SOURCE_DIR}/platform/web)
   set(page ${web}/index.html ${web}/page.js ${web}/sw.js ${web}/manifest.webmanifest)
@@ -63,7 +66,7 @@ function(velunor_web_site)
             -P ${CMAKE_SOURCE_DIR}/cmake/web_site_files.cmake
     DEPENDS velunor ${HOST_RESOURCES_TOOL} ${HOST_PAGE_KEYS_TOOL} ${HOST_ICON_TOOL} ${page} ${assets}
             ${CMAKE_SOURCE_DIR}/cmake/web_site_files.cmake
-    COMMENT "The site: velunor.dat with the record of velunor.wasm, velunor.bgi, the page with the program's keys, its icons and its service worker")
+    COMMENT "The site: velunor.dat with the record of velunor.wasm, velunor.bgi, the page with the program's keys, its icons and service worker")
   add_custom_target(velunor_site ALL
     DEPENDS ${VELUNOR_SITE_DIR}/velunor.dat ${VELUNOR_SITE_DIR}/index.html)
 endfunction()

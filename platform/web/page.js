@@ -14,7 +14,7 @@ const kPageKeys = {
   Enter: 'Return', Escape: 'Esc', Backspace: 'Backspace', Tab: 'Tab',
 };
 // The events the program takes (platform/window/canvas_window.cpp, kPageEvents).
-const kKind = { keyDown: 1, keyUp: 2, text: 3, pause: 4, focusLost: 5 };
+const kKind = { keyDown: 1, keyUp: 2, text: 3, pause: 4, focusLost: 5, redraw: 6 };
 const kKeptFiles = ['velunor.his', 'velunor.doc'];
 const kTableFile = 'velunor.his';
 const kFolder = '/game';
@@ -23,11 +23,9 @@ const kSiteFiles = {/* site files */};
 const kNotKept = 'Ergebnisse werden in diesem Browser nicht gespeichert.';
 
 const velunorPage = {
-  canvas: null,
-  context: null,
   view: null,
   viewContext: null,
-  scale: { x: 1, y: 1 },
+  area: [640, 480],
   events: [],
   wake: null,
   keyIds: new Map(),
@@ -40,6 +38,7 @@ const velunorPage = {
   damagedTable: false,
   ended: false,
   firstFrame: -1,
+  frames: 0,  // handed to the browser, for make bench
 };
 
 function $(id) {
@@ -302,42 +301,40 @@ function watchPads() {
   }, 16);
 }
 
-// The sharp enlargement of the native window: the picture is blown up by the largest whole
-// factor on each axis without blending (#view's own pixels), and the browser blends only where
-// two of those blocks meet, up to the 4:3 area. Every game pixel gets the same size on screen.
+// The 4:3 area for the picture, in screen pixels: the program enlarges its picture to it as
+// the native window's sharp scaler does (every game pixel the same size on screen), and the
+// canvas is shown one to one. A change of size asks the program for a new picture; until it
+// comes, the old one is stretched.
 function fitView() {
-  const { canvas, view } = velunorPage;
+  const view = velunorPage.view;
   if (!view) return;
   const box = $('picture').getBoundingClientRect();
   const ratio = window.devicePixelRatio || 1;
-  const width = Math.max(1, Math.floor(box.width * ratio));
-  const height = Math.max(1, Math.floor(box.height * ratio));
+  const width = Math.max(4, Math.floor(box.width * ratio));
+  const height = Math.max(3, Math.floor(box.height * ratio));
   let w = width, h = Math.floor(width * 3 / 4);
   if (h > height) h = height, w = Math.floor(height * 4 / 3);
-  const sx = Math.max(1, Math.floor(w / canvas.width));
-  const sy = Math.max(1, Math.floor(h / canvas.height));
-  if (view.width !== sx * canvas.width || view.height !== sy * canvas.height) {
-    view.width = sx * canvas.width;
-    view.height = sy * canvas.height;
-  }
-  velunorPage.scale = { x: sx, y: sy };
   view.style.width = w / ratio + 'px';
   view.style.height = h / ratio + 'px';
-  copyToView(0, canvas.height - 1);
+  if (velunorPage.area[0] === w && velunorPage.area[1] === h) return;
+  velunorPage.area = [w, h];
+  if (velunorPage.running) pushEvent({ kind: kKind.redraw });
 }
 
-function copyToView(first, last) {
-  const { canvas, view, viewContext, scale } = velunorPage;
-  viewContext.imageSmoothingEnabled = false;
-  viewContext.drawImage(canvas, 0, first, canvas.width, last - first + 1, 0, first * scale.y,
-                        view.width, (last - first + 1) * scale.y);
+// The picture the program showed last, at its own size (its tests compare it).
+function shownPicture() {
+  const program = velunorPage.program;
+  if (!program || !velunorPage.running && !velunorPage.ended) return null;
+  const at = program._VelunorShownPicture() >> 2;
+  const width = program.HEAPU32[at], height = program.HEAPU32[at + 1];
+  return { width, height, data: program.HEAPU8.slice(4 * at + 8, 4 * at + 8 + 4 * width * height) };
 }
 
 // What the program calls (platform/window/canvas_window.cpp).
 const velunorCanvas = {
   busy: false,
   open() {
-    return velunorPage.canvas ? 1 : 0;
+    return velunorPage.view ? 1 : 0;
   },
   nextEvent() {
     return velunorPage.events.shift() || null;
@@ -355,20 +352,22 @@ const velunorCanvas = {
       };
     });
   },
+  area() {
+    return velunorPage.area;
+  },
   // Rows first to last of the picture changed.
   show(rgba, width, height, first, last) {
-    const canvas = velunorPage.canvas;
-    const resized = canvas.width !== width || canvas.height !== height;
-    if (resized) {
-      canvas.width = width;
-      canvas.height = height;
+    const view = velunorPage.view;
+    if (view.width !== width || view.height !== height) {
+      view.width = width;
+      view.height = height;
       first = 0;
       last = height - 1;
     }
-    const picture = new ImageData(new Uint8ClampedArray(rgba), width, height);
-    velunorPage.context.putImageData(picture, 0, 0, 0, first, width, last - first + 1);
-    if (resized) fitView();
-    else copyToView(first, last);
+    const picture = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset + 4 * width * first,
+                                                        4 * width * (last - first + 1)), width, last - first + 1);
+    velunorPage.viewContext.putImageData(picture, 0, first);
+    ++velunorPage.frames;
     if (velunorPage.firstFrame < 0) {
       velunorPage.firstFrame = performance.now();
       $('loading').hidden = true;
@@ -739,8 +738,6 @@ function listen() {
 // on the same site, as VELUNOR_SEED and VELUNOR_INPUT give them natively.
 async function startVelunor() {
   const params = new URLSearchParams(location.search);
-  velunorPage.canvas = $('screen');
-  velunorPage.context = velunorPage.canvas.getContext('2d');
   velunorPage.view = $('view');
   velunorPage.viewContext = velunorPage.view.getContext('2d');
   listen();

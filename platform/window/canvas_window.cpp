@@ -9,17 +9,19 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/window/scaler.h"
 #include "platform/window/window_system.h"
 
 namespace {
-std::vector<uint32_t> rgba;
 std::vector<uint8_t> lastPixels;
+int lastWidth = 0, lastHeight = 0;
 uint8_t lastRgb[768];
+std::vector<uint32_t> shownRgba;
 
 // What the page reports (page.js, kKind), in the window's events.
-constexpr WindowEvent::Kind kPageEvents[] = {WindowEvent::kNone,  WindowEvent::kKeyDown,
-                                             WindowEvent::kKeyUp, WindowEvent::kText,
-                                             WindowEvent::kPause, WindowEvent::kFocusLost};
+constexpr WindowEvent::Kind kPageEvents[] = {
+    WindowEvent::kNone,  WindowEvent::kKeyDown,   WindowEvent::kKeyUp, WindowEvent::kText,
+    WindowEvent::kPause, WindowEvent::kFocusLost, WindowEvent::kRedraw};
 
 // fields: key id, character, scan code, gives text; text: UTF-8 of a text event.
 EM_JS(int, CanvasNextEvent, (int* fields, char* text, int textSize), {
@@ -41,7 +43,7 @@ EM_JS(int, CanvasMaySleep, (), { return Module.velunorCanvas.busy ? 0 : 1; });
 EM_ASYNC_JS(void, CanvasSleep, (int milliseconds),
             { await Module.velunorCanvas.sleep(milliseconds); });
 
-// Rows first to last of the width x height picture in pixels.
+// Rows first to last of the width x height picture in screen pixels.
 EM_JS(void, CanvasShow, (const uint32_t* pixels, int width, int height, int first, int last), {
   Module.velunorCanvas.show(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height,
                             first, last);
@@ -93,33 +95,92 @@ bool WindowWaitEvent(int64_t microseconds) {
   return true;
 }
 
-// The canvas keeps the program's own size; the page scales it to 4:3 with crisp pixels. Only
-// the band of rows that changed is converted and sent, looked for among the rows drawn.
-void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
-                   int firstDrawn, int lastDrawn) {
+namespace {
+Scaler scaler;
+std::vector<uint32_t> scaled;
+
+EM_JS(void, CanvasArea, (int* size), {
+  const area = Module.velunorCanvas.area();
+  HEAP32[size >> 2] = area[0];
+  HEAP32[(size >> 2) + 1] = area[1];
+});
+
+// The rows first to last that differ from the picture shown last, looked for among the rows
+// drawn since; false when none does. Everything counts as changed after a change of size or
+// colours, or when whole asks for it.
+bool ChangedRows(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
+                 int firstDrawn, int lastDrawn, int& first, int& last) {
   const size_t size = static_cast<size_t>(width) * height;
-  int first = 0, last = height - 1;
   auto same = [&](int row) {
     return std::memcmp(&pixels[size_t(row) * width], &lastPixels[size_t(row) * width], width) == 0;
   };
+  first = 0, last = height - 1;
   if (!whole && lastPixels.size() == size && std::memcmp(lastRgb, rgb, sizeof lastRgb) == 0) {
     first = std::max(firstDrawn, 0), last = std::min(lastDrawn, height - 1);
     while (first <= last && same(first)) ++first;
     while (last >= first && same(last)) --last;
-    if (first > last) return;
+    if (first > last) return false;
   }
   lastPixels.resize(size);
   std::memcpy(&lastPixels[size_t(first) * width], &pixels[size_t(first) * width],
               size_t(last - first + 1) * width);
   std::memcpy(lastRgb, rgb, sizeof lastRgb);
-  uint32_t lut[256];
-  for (int i = 0; i < 256; ++i)  // ImageData bytes: red, green, blue, alpha (little-endian)
+  lastWidth = width, lastHeight = height;
+  return true;
+}
+
+// ImageData bytes: red, green, blue, alpha (little-endian).
+void ImageColours(const uint8_t rgb[768], uint32_t lut[256]) {
+  for (int i = 0; i < 256; ++i)
     lut[i] =
         0xFF000000u | uint32_t{rgb[3 * i + 2]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i];
-  rgba.resize(size);
-  for (size_t i = size_t(first) * width; i < size_t(last + 1) * width; ++i)
-    rgba[i] = lut[pixels[i]];
-  CanvasShow(rgba.data(), width, height, first, last);
+}
+}  // namespace
+
+// The picture is enlarged here, as the window's sharp scaler does it, to the 4:3 area the
+// page has for it in screen pixels: the browser then shows the canvas one to one and blends
+// nothing, which costs it far less than enlarging a small canvas. Only the rows that show the
+// changed band are drawn and sent.
+void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
+                   int firstDrawn, int lastDrawn) {
+  int area[2];
+  CanvasArea(area);
+  const bool resized = !scaler.Configured(ScalerKind::kSharp, width, height, area[0], area[1]);
+  int first, last;
+  if (!ChangedRows(pixels, width, height, rgb, whole || resized, firstDrawn, lastDrawn, first,
+                   last))
+    return;
+  if (resized) {
+    scaler.Configure(ScalerKind::kSharp, width, height, area[0], area[1]);
+    scaled.assign(static_cast<size_t>(area[0]) * area[1], 0xFF000000u);
+  }
+  uint32_t lut[256];
+  ImageColours(rgb, lut);
+  const ScaleTarget target{scaled.data(), area[0], area[1], area[0]};
+  int top, bottom;
+  scaler.TargetRows(first, last, top, bottom);
+  if (resized) scaler.DrawBorders(0xFF000000u, target);
+  scaler.DrawRows(pixels, lut, target, top, bottom);
+  top += scaler.AreaY(), bottom += scaler.AreaY();
+  if (resized) top = 0, bottom = area[1];
+  if (top < bottom) CanvasShow(scaled.data(), area[0], area[1], top, bottom - 1);
+}
+
+// For the page's tests: the picture shown last at the program's own size, as RGBA, after its
+// width and height.
+extern "C" const uint32_t* VelunorShownPicture() {
+  shownRgba.assign(2 + lastPixels.size(), 0);
+  shownRgba[0] = lastWidth, shownRgba[1] = lastHeight;
+  uint32_t lut[256];
+  ImageColours(lastRgb, lut);
+  for (size_t i = 0; i < lastPixels.size(); ++i) shownRgba[2 + i] = lut[lastPixels[i]];
+  return shownRgba.data();
+}
+
+// The page may show a picture of its own through the same enlargement (its tests do).
+extern "C" void VelunorPresentPicture(const uint8_t* pixels, int width, int height,
+                                      const uint8_t* rgb) {
+  WindowPresent(pixels, width, height, rgb, true, 0, height - 1);
 }
 
 int WindowRefreshRate() {

@@ -274,8 +274,9 @@ const scenarios = {
     await context.close();
   },
 
-  // Stripes of single pixels, shown as the program's picture, measured on the screen: the
-  // white in each stripe is the same amount however the stripes fall on screen pixels.
+  // Stripes of single pixels, shown through the program's enlargement, measured on the
+  // screen: the white in each stripe is the same amount however the stripes fall on screen
+  // pixels.
   async pixels() {
     for (const [width, height] of [[1280, 720], [1920, 1080]]) {
       const { context, page } = await freshPage({ viewport: { width, height } });
@@ -287,14 +288,15 @@ const scenarios = {
       const spreads = [];
       for (const across of [true, false]) {
         await page.evaluate((columns) => {
-          const rgba = new Uint8Array(320 * 200 * 4);
+          const program = velunorPage.program;
+          const pixels = program._malloc(320 * 200), rgb = program._malloc(768);
           for (let y = 0; y < 200; ++y)
-            for (let x = 0; x < 320; ++x) {
-              const white = (columns ? x : y) % 2 === 1;
-              rgba.fill(white ? 255 : 0, 4 * (y * 320 + x), 4 * (y * 320 + x) + 3);
-              rgba[4 * (y * 320 + x) + 3] = 255;
-            }
-          velunorCanvas.show(rgba, 320, 200, 0, 199);
+            for (let x = 0; x < 320; ++x) program.HEAPU8[pixels + y * 320 + x] = (columns ? x : y) % 2;
+          program.HEAPU8.fill(0, rgb, rgb + 768);
+          program.HEAPU8.fill(255, rgb + 3, rgb + 6);
+          program._VelunorPresentPicture(pixels, 320, 200, rgb);
+          program._free(pixels);
+          program._free(rgb);
         }, across);
         await page.waitForTimeout(200);
         const box = await page.locator('#view').boundingBox();

@@ -133,7 +133,7 @@ TEST_P(WebAgainstNative, GivesTheSameScreensFilesAndEnd) {
 
 TEST(WebBuild, ItsScriptsParse) {
   REQUIRE_WEB_BUILD();
-  for (const char* script : {"velunor.js", "page.js"}) {
+  for (const char* script : {"velunor.js", "page.js", "sw.js"}) {
     const std::string command = std::string(VELUNOR_NODE) + " --check " + kSite + "/" + script;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }

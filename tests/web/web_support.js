@@ -205,18 +205,18 @@ async function programFile(page, name, seconds) {
   return Buffer.from(await page.evaluate((file) => Array.from(velunorPage.program.FS.readFile('/game/' + file)), name));
 }
 
-// Whether the program's canvas shows one of the pictures within the time.
+// Whether the program shows one of the pictures (at its own size) within the time.
 async function canvasShows(page, pictures, seconds) {
   await page.evaluate((list) => { window.expected = list; }, pictures.map((p) => ({
     width: p.width, height: p.height, rgba: p.rgba.toString('base64') })));
   try {
     await page.waitForFunction(() => {
-      const canvas = document.getElementById('screen');
-      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const shown = shownPicture();
+      if (!shown) return false;
       return window.expected.some((p) => {
-        if (p.width !== canvas.width || p.height !== canvas.height) return false;
+        if (p.width !== shown.width || p.height !== shown.height) return false;
         if (!p.bytes) p.bytes = Uint8Array.from(atob(p.rgba), (c) => c.charCodeAt(0));
-        for (let i = 0; i < pixels.length; ++i) if (pixels[i] !== p.bytes[i]) return false;
+        for (let i = 0; i < shown.data.length; ++i) if (shown.data[i] !== p.bytes[i]) return false;
         return true;
       });
     }, null, { timeout: seconds * 1000, polling: 30 });
