@@ -27,16 +27,17 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The browser build's figures (bench/web_bench.js), its menu CPU beside the first window's.
+# The browser build's figures (bench/web_bench.js), each scene beside the first window's.
 web_figures() {
-  local site menu=""
+  local site native="$WORK/web-native.cpu"
   site="${WEB_SITE:-$(cd "$(dirname "$0")/.." && pwd)/build-web/site}"
   for name in $CONFIGS; do
-    menu=$(awk '$1 == "menu" { print $2; exit }' "$WORK/$name.cpu" 2>/dev/null)
+    cat "$WORK/$name.cpu" "$WORK/$name.intro-cpu" > "$native" 2>/dev/null
     break
   done
   if command -v node >/dev/null; then
-    node "$(dirname "$0")/web_bench.js" "$site" "$menu"
+    echo
+    node "$(dirname "$0")/web_bench.js" "$site" "$native"
   else
     echo "web figures: node is missing (make setup-web)"
   fi

@@ -1,16 +1,26 @@
-// The browser build's figures for make bench (tools/bench.sh runs it):
-//   node bench/web_bench.js SITE [NATIVE_MENU_CPU_PERCENT]
-// sizes raw and gzipped, navigation to the first canvas frame, and the tab's CPU in the main
-// menu and in a game, in headless Chromium. Prints rows like the other benchmarks; nothing
-// passes or fails.
+// The browser build's figures for make bench (bench/bench.sh runs it):
+//   node bench/web_bench.js SITE [NATIVE_CPU_FILE]
+// The sizes as make web-play transfers them, navigation to the first frame, and for every scene
+// of the window runs (welcome, main menu, a game without and with keys, game over, Hall of
+// Fame, intro) the frames the page hands the browser, the tab's CPU (all Chromium processes)
+// beside the browser's own floor (a bare page animating a canvas of the same size at the same
+// frame rate, measured in the same run) and the program's own work on the renderer's main
+// thread beside the native program's CPU in the same scene (NATIVE_CPU_FILE: lines of
+// "scene program X-server" percents). Prints rows like the other benchmarks; nothing passes
+// or fails.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
+const { spawn } = require('child_process');
+const http = require('http');
 
 const site = path.resolve(process.argv[2]);
-const nativeMenu = parseFloat(process.argv[3] || '');
+const native = {};
+for (const line of (process.argv[3] && fs.existsSync(process.argv[3]) ? fs.readFileSync(process.argv[3], 'utf8') : '').split('\n')) {
+  const [scene, program, server] = line.trim().split(/\s+/);
+  if (scene && Number.isFinite(parseFloat(program))) native[scene] = { program: parseFloat(program), server: parseFloat(server) };
+}
 const row = (name, value, goal) => console.log(name.padEnd(58) + ' ' + value.padStart(10) + '   ' + goal);
 let playwright = null;
 try {
@@ -18,37 +28,79 @@ try {
 } catch (missing) {
   playwright = null;
 }
+const kViewport = { width: 960, height: 760 };
+const kSample = 8;
 
-function sizes() {
-  const size = (names, pack) => names.reduce((sum, name) => {
-    const bytes = fs.readFileSync(path.join(site, name));
-    return sum + (pack ? zlib.gzipSync(bytes, { level: 9 }).length : bytes.length);
-  }, 0);
-  const code = ['velunor.wasm', 'velunor.js', 'page.js', 'index.html'];
-  const all = code.concat(['velunor.dat', 'velunor.bgi']);
-  const kb = (n) => (n / 1024).toFixed(0) + ' KB';
-  row('web: wasm + JS + page, raw', kb(size(code, false)), 'wasm ' + kb(size(['velunor.wasm'], false)));
-  row('web: wasm + JS + page, gzipped', kb(size(code, true)), 'wasm ' + kb(size(['velunor.wasm'], true)));
-  row('web: everything the page loads, gzipped (with velunor.dat)', kb(size(all, true)), 'goal < 1024 KB');
+// The window runs' script (bench.sh): each scene begins with its shot.
+const kScenes = 'wait 9000\nshot welcome.png\nwait 10000\nkey Return\nwait 3000\nshot menu.png\n' +
+                'wait 10000\nkey Return\nwait 1500\nshot game.png\nwait 10000\nshot keys.png\nwait 13000\n' +
+                'key Esc\nwait 1500\nshot over.png\nwait 10000\nkey Space\nwait 3000\n' +
+                'key Down Down Return\nwait 1500\nkey Return\nwait 3000\nshot fame.png\nwait 12000\n';
+const kLabels = { welcome: 'welcome window', menu: 'main menu', game: 'a game, no keys',
+                  keys: 'a game, 4 keys a second', over: 'game over', fame: 'Hall of Fame', intro: 'intro' };
+const kWaiting = ['welcome', 'menu', 'over', 'fame'];
+
+// A bare page: a canvas of the program's size shown as large as the game's, ten small
+// patches put into it `rate` times a second (none: an empty page).
+function floorPage(rate, width, height, cssWidth, cssHeight) {
+  return '<!doctype html><body style="margin:0;background:#000"><canvas id="c" width="' + width +
+    '" height="' + height + '" style="width:' + cssWidth + 'px;height:' + cssHeight + 'px"></canvas><script>' +
+    'const c = document.getElementById("c").getContext("2d"); const rate = ' + rate + ';' +
+    'let n = 0; if (rate > 0) setInterval(() => { ++n; for (let i = 0; i < 10; ++i) {' +
+    'const p = new ImageData(8, 8); p.data.fill(n * 37 + i * 11 & 255); c.putImageData(p, (i * 29 + n) % ' +
+    (width - 8) + ', (i * 17) % ' + (height - 8) + '); } }, 1000 / rate);</script>';
 }
 
-const script = 'wait 7000\nkey Return\nwait 2000\nshot menu.png\nwait 14000\nkey Return\nwait 1500\nshot game.png\n';
+// make web-play's server on a free port: returns its port and the child.
+async function startServer() {
+  const port = 20000 + Math.floor(Math.random() * 20000);
+  const child = spawn('python3', [path.join(__dirname, '..', 'platform', 'web', 'serve.py'), site, String(port)],
+                      { stdio: 'ignore' });
+  for (let i = 0; i < 50; ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const up = await new Promise((resolve) => http.get('http://127.0.0.1:' + port + '/index.html', (r) => {
+      r.resume();
+      resolve(r.statusCode === 200);
+    }).on('error', () => resolve(false)));
+    if (up) return { port, child };
+  }
+  child.kill();
+  throw new Error('the site server did not start');
+}
 
-// A page that runs nothing: what the browser itself costs for a tab shown on the same site.
-const emptyPage = '<!DOCTYPE html><html><body style="background:#000"><canvas width="640" height="400"></canvas></body></html>';
+function transferred(port, name) {
+  return new Promise((resolve) => http.get({ host: '127.0.0.1', port, path: '/' + name,
+                                             headers: { 'Accept-Encoding': 'gzip' } }, (r) => {
+    let n = 0;
+    r.on('data', (chunk) => { n += chunk.length; });
+    r.on('end', () => resolve(n));
+  }).on('error', () => resolve(0)));
+}
 
-function serve() {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://x').pathname.slice(1) || 'index.html';
-    const file = path.join(site, name);
-    let body = name === 'bench.txt' ? Buffer.from(script) : name === 'empty.html' ? Buffer.from(emptyPage) : null;
-    if (!body && /^[\w.-]+$/.test(name) && fs.existsSync(file)) body = fs.readFileSync(file);
-    if (!body) return response.writeHead(404), response.end();
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
-    response.end(body);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+async function sizes(port) {
+  const page = ['index.html', 'page.js', 'velunor.js', 'velunor.wasm', 'velunor.dat', 'velunor.bgi',
+                'manifest.webmanifest', 'icon-64.png', 'sw.js'];
+  const worker = ['icon-192.png', 'icon-512.png'];
+  let raw = 0, sent = 0, all = 0;
+  for (const name of page) {
+    raw += fs.statSync(path.join(site, name)).size;
+    sent += await transferred(port, name);
+  }
+  all = sent;
+  for (const name of worker) all += await transferred(port, name);
+  const kb = (n) => (n / 1024).toFixed(0) + ' KB';
+  row('web: the page\'s files, raw', kb(raw), 'wasm ' + kb(fs.statSync(path.join(site, 'velunor.wasm')).size));
+  row('web: the page\'s files as make web-play transfers them', kb(sent), 'goal < 300 KB');
+  row('web: and the offline copy\'s icons as well', kb(all), 'goal < 300 KB');
+  const gz = zlib.gzipSync(fs.readFileSync(path.join(site, 'velunor.wasm')), { level: 9 }).length;
+  row('web: velunor.wasm gzipped', kb(gz), '');
+}
+
+async function scripted(context, url) {
+  const page = await context.newPage();
+  await page.route('**/bench.txt', (route) => route.fulfill({ body: kScenes, contentType: 'text/plain' }));
+  await page.goto(url);
+  return page;
 }
 
 async function shotTaken(page, name, seconds) {
@@ -57,16 +109,21 @@ async function shotTaken(page, name, seconds) {
   }, name, { timeout: seconds * 1000, polling: 100 });
 }
 
-// The renderer's CPU (all its threads) and its main thread's busy time over the seconds.
-async function cpu(browserSession, pageSession, seconds) {
-  const renderer = async () => (await browserSession.send('SystemInfo.getProcessInfo'))
-    .processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+// Every Chromium process's CPU, the page's main thread busy time and the frames handed over,
+// as percents of one core and frames a second over the seconds.
+async function sample(browserSession, pageSession, page, seconds, during) {
+  const processes = async () => (await browserSession.send('SystemInfo.getProcessInfo'))
+    .processInfo.reduce((sum, p) => sum + p.cpuTime, 0);
   const task = async () => (await pageSession.send('Performance.getMetrics'))
     .metrics.find((m) => m.name === 'TaskDuration').value;
-  const [r0, t0, w0] = [await renderer(), await task(), Date.now()];
+  const frames = () => page.evaluate(() => (typeof velunorPage !== 'undefined' ? velunorPage.frames : 0));
+  const [p0, t0, f0, w0] = [await processes(), await task(), await frames(), Date.now()];
+  const stop = during ? during() : null;
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  if (stop) await stop();
   const wall = (Date.now() - w0) / 1000;
-  return { renderer: (100 * (await renderer() - r0)) / wall, main: (100 * (await task() - t0)) / wall };
+  return { tab: (100 * (await processes() - p0)) / wall, main: (100 * (await task() - t0)) / wall,
+           rate: (await frames() - f0) / wall };
 }
 
 async function main() {
@@ -74,66 +131,101 @@ async function main() {
     console.log('web: ' + site + ' is not built (make web)');
     return;
   }
-  sizes();
-  if (!playwright || !fs.existsSync('/usr/bin/chromium')) {
-    console.log('web: page figures need Chromium and playwright-core (make setup-web)');
-    return;
-  }
-  const server = await serve();
-  const base = 'http://127.0.0.1:' + server.address().port + '/';
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await playwright.chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+  const server = await startServer();
+  const base = 'http://127.0.0.1:' + server.port + '/';
   try {
-    const firsts = [];
-    for (let i = 0; i < 5; ++i) {
-      const context = await browser.newContext({ viewport: { width: 960, height: 760 } });
-      const page = await context.newPage();
-      await page.goto(base + '?args=no_intro');
-      await page.waitForFunction(() => velunorPage.firstFrame >= 0, null, { timeout: 10000 });
-      firsts.push(await page.evaluate(() => velunorPage.firstFrame));
-      await context.close();
+    await sizes(server.port);
+    if (!playwright || !fs.existsSync('/usr/bin/chromium')) {
+      console.log('web: page figures need Chromium and playwright-core (make setup-web)');
+      return;
     }
-    firsts.sort((a, b) => a - b);
-    row('web: navigation to the first canvas frame (median of 5)', firsts[2].toFixed(0) + ' ms', 'goal < 300 ms');
-
-    const context = await browser.newContext({ viewport: { width: 960, height: 760 } });
-    const page = await context.newPage();
-    const pageSession = await context.newCDPSession(page);
-    await pageSession.send('Performance.enable');
-    const browserSession = await browser.newBrowserCDPSession();
-    await page.goto(base + '?args=no_intro&input=bench.txt');
-    await shotTaken(page, 'menu.png', 40);
-    await page.waitForTimeout(1000);
-    const menu = await cpu(browserSession, pageSession, 10);
-    const goal = Number.isFinite(nativeMenu)
-      ? 'goal <= ' + (2 * nativeMenu).toFixed(2) + ' % (2 x the window\'s ' + nativeMenu.toFixed(2) + ' %)'
-      : 'goal <= 2 x the window\'s';
-    row('web: tab CPU of one core, main menu waiting 10 s', menu.renderer.toFixed(2) + ' %', goal);
-    row('web: tab main thread busy, main menu', menu.main.toFixed(1) + ' %', '');
-    await shotTaken(page, 'game.png', 30);
-    await page.waitForTimeout(500);
-    const game = await cpu(browserSession, pageSession, 10);
-    row('web: tab CPU of one core, 10 s of a game (a stone falling)', game.renderer.toFixed(1) + ' %', '');
-    row('web: tab main thread busy, game', game.main.toFixed(1) + ' %', '');
-    await context.close();
-
-    // The same tab's cost with nothing running in it, measured last: while the game's page
-    // is loading or closing, the browser's own work would count here.
-    const emptyContext = await browser.newContext({ viewport: { width: 960, height: 760 } });
-    const emptyTab = await emptyContext.newPage();
-    const emptySession = await emptyContext.newCDPSession(emptyTab);
-    await emptySession.send('Performance.enable');
-    await emptyTab.goto(base + 'empty.html');
-    await emptyTab.waitForTimeout(2000);
-    const empty = await cpu(browserSession, emptySession, 10);
-    await emptyContext.close();
-    row('web: tab CPU of one core, an empty page for comparison', empty.renderer.toFixed(2) + ' %',
-        'the browser\'s own cost for a tab that runs nothing');
+    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    const browser = await playwright.chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+    try {
+      await figures(browser, base);
+    } finally {
+      await browser.close();
+    }
   } finally {
-    await browser.close();
-    server.close();
+    server.child.kill();
+  }
+}
+
+async function figures(browser, base) {
+  const firsts = [];
+  for (let i = 0; i < 5; ++i) {
+    const context = await browser.newContext({ viewport: kViewport, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.goto(base + '?args=no_intro');
+    await page.waitForFunction(() => velunorPage.firstFrame >= 0, null, { timeout: 10000 });
+    firsts.push(await page.evaluate(() => velunorPage.firstFrame));
+    await context.close();
+  }
+  firsts.sort((a, b) => a - b);
+  row('web: navigation to the first canvas frame (median of 5)', firsts[2].toFixed(0) + ' ms', 'goal < 300 ms');
+
+  const browserSession = await browser.newBrowserCDPSession();
+  const results = {};
+  const context = await browser.newContext({ viewport: kViewport, serviceWorkers: 'block' });
+  let page = await scripted(context, base + '?args=no_intro&input=bench.txt');
+  let session = await context.newCDPSession(page);
+  await session.send('Performance.enable');
+  let view = null;
+  for (const scene of ['welcome', 'menu', 'game', 'keys', 'over', 'fame']) {
+    await shotTaken(page, scene + '.png', 60);
+    await page.waitForTimeout(1000);
+    if (!view) view = await page.evaluate(() => ({ width: velunorPage.view.clientWidth, height: velunorPage.view.clientHeight }));
+    const keys = scene !== 'keys' ? null : () => {
+      let on = true, n = 0;
+      const loop = (async () => {
+        while (on) {
+          await page.keyboard.press(n++ % 2 ? 'ArrowLeft' : 'ArrowRight');
+          await page.waitForTimeout(250);
+        }
+      })();
+      return async () => { on = false; await loop; };
+    };
+    results[scene] = await sample(browserSession, session, page, kSample, keys);
+  }
+  await page.close();
+  page = await context.newPage();
+  session = await context.newCDPSession(page);
+  await session.send('Performance.enable');
+  await page.goto(base);
+  await page.waitForTimeout(15000);  // the intro starts after the start-up checks
+  results.intro = await sample(browserSession, session, page, kSample);
+  await context.close();
+
+  // The floors, last: while the game's page is loading or closing, the browser's own work
+  // would count in them.
+  const floors = new Map();
+  for (const scene of Object.keys(results)) {
+    const rate = Math.round(results[scene].rate);
+    if (floors.has(rate)) continue;
+    const bare = await browser.newContext({ viewport: kViewport, serviceWorkers: 'block' });
+    const tab = await bare.newPage();
+    const bareSession = await bare.newCDPSession(tab);
+    await bareSession.send('Performance.enable');
+    await tab.setContent(floorPage(rate, 320, 200, view.width, view.height));
+    await tab.waitForTimeout(1500);
+    floors.set(rate, await sample(browserSession, bareSession, tab, kSample));
+    await bare.close();
+  }
+  const empty = floors.get(0) || null;
+  for (const [scene, r] of Object.entries(results)) {
+    const floor = floors.get(Math.round(r.rate));
+    const label = kLabels[scene];
+    row('web: ' + label + ', frames handed to the browser', r.rate.toFixed(1) + ' /s', '');
+    row('web: ' + label + ', tab CPU (all processes)', r.tab.toFixed(2) + ' %',
+        'goal <= ' + (1.2 * floor.tab).toFixed(2) + ' % (1.2 x a bare page at that rate, ' + floor.tab.toFixed(2) + ' %)' +
+        (kWaiting.includes(scene) && empty ? '; empty page ' + empty.tab.toFixed(2) + ' %' : ''));
+    const mine = Math.max(0, r.main - floor.main);
+    const there = native[scene];
+    row('web: ' + label + ', the program\'s own main-thread work', mine.toFixed(2) + ' %',
+        there ? 'goal <= ' + (3 * there.program).toFixed(2) + ' % (3 x the window\'s ' + there.program.toFixed(2) +
+                ' %; its X server ' + there.server.toFixed(2) + ' %)' : 'goal <= 3 x the window\'s');
   }
 }
 
