@@ -106,25 +106,33 @@ EM_JS(void, CanvasArea, (int* size), {
 });
 
 // The rows first to last that differ from the picture shown last, looked for among the rows
-// drawn since; false when none does. Everything counts as changed after a change of size or
-// colours, or when whole asks for it.
+// drawn since and, when colours changed, among the rows that show one of them; false when none
+// does. Everything counts as changed after a change of size, or when whole asks for it. A
+// colour cycle then costs only the rows it colours.
 bool ChangedRows(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
                  int firstDrawn, int lastDrawn, int& first, int& last) {
   const size_t size = static_cast<size_t>(width) * height;
-  auto same = [&](int row) {
-    return std::memcmp(&pixels[size_t(row) * width], &lastPixels[size_t(row) * width], width) == 0;
-  };
   first = 0, last = height - 1;
-  if (!whole && lastPixels.size() == size && std::memcmp(lastRgb, rgb, sizeof lastRgb) == 0) {
-    first = std::max(firstDrawn, 0), last = std::min(lastDrawn, height - 1);
-    while (first <= last && same(first)) ++first;
-    while (last >= first && same(last)) --last;
-    if (first > last) return false;
+  if (!whole && lastPixels.size() == size) {
+    bool recoloured[256] = {}, anyRecoloured = false;
+    for (int i = 0; i < 256; ++i)
+      if (std::memcmp(&rgb[3 * i], &lastRgb[3 * i], 3) != 0) recoloured[i] = anyRecoloured = true;
+    auto differs = [&](int row) {
+      const uint8_t* line = &pixels[size_t(row) * width];
+      if (std::memcmp(line, &lastPixels[size_t(row) * width], width) != 0) return true;
+      for (int x = 0; anyRecoloured && x < width; ++x)
+        if (recoloured[line[x]]) return true;
+      return false;
+    };
+    if (!anyRecoloured) first = std::max(firstDrawn, 0), last = std::min(lastDrawn, height - 1);
+    while (first <= last && !differs(first)) ++first;
+    while (last >= first && !differs(last)) --last;
   }
+  std::memcpy(lastRgb, rgb, sizeof lastRgb);
+  if (first > last) return false;
   lastPixels.resize(size);
   std::memcpy(&lastPixels[size_t(first) * width], &pixels[size_t(first) * width],
               size_t(last - first + 1) * width);
-  std::memcpy(lastRgb, rgb, sizeof lastRgb);
   lastWidth = width, lastHeight = height;
   return true;
 }
