@@ -26,6 +26,8 @@ const scripts = {
   // Tab A enters its result and stays in the menu; tab B enters its own and ends.
   'ann.txt': kToTheNameDialog + 'type Ann\nkey Return\nwait 2000\ntype A\nkey Return\nwait 5000\n' +
              'key Return\nwait 3000\nshot done.txt\n',
+  'over.txt': 'wait 9000\nkey Return\nwait 3000\nkey Return\nwait 3000\nkey Down\nwait 500\n' +
+              'key Esc\nwait 2500\nshot over.txt\n',
   'bee.txt': kToTheNameDialog + 'type Bee\nkey Return\nwait 2000\ntype B\nkey Return\nwait 5000\n' + kEnd,
 };
 
@@ -271,6 +273,30 @@ const scenarios = {
       (await fetch(document.querySelector('link[rel=manifest]').href)).json());
     expect(manifest.display === 'standalone' && manifest.lang === 'de' && manifest.icons.length > 0,
            'offline: the manifest makes the game installable');
+    await context.close();
+  },
+
+  // Game over cycles colours: the page draws only the rows that show them. Paused, what it
+  // drew so must equal the picture drawn whole.
+  async recolour() {
+    const { context, page } = await freshPage();
+    await page.goto(base + kQuery + '&input=over.txt');
+    await programFile(page, 'over.txt', 60);
+    const before = await page.evaluate(() => velunorPage.frames);
+    await page.waitForTimeout(1500);
+    const frames = await page.evaluate(() => velunorPage.frames) - before;
+    await page.keyboard.press('Pause');
+    await page.waitForTimeout(500);
+    const view = () => page.evaluate(() => {
+      const canvas = velunorPage.view;
+      return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data
+        .filter((value, i) => i % 4 !== 3)).join(',');
+    });
+    const drawn = await view();
+    await page.evaluate(() => pushEvent({ kind: kKind.redraw }));
+    await page.waitForTimeout(500);
+    expect(frames > 20 && drawn === await view(),
+           'recolour: in game over the rows drawn for changed colours give the whole picture');
     await context.close();
   },
 
