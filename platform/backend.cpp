@@ -57,7 +57,7 @@ void FireDue(uint64_t now) {
     }
   }
   if (!windowOpen && now >= HeadlessRunEnd(scriptEnd)) HeadlessScriptEnded();
-  if (windowOpen && now >= hostDue) hostDue = WindowHostService(now);
+  if (windowOpen && now >= hostDue) hostDue = WindowHostService(now, ScriptDue());
   Recompute();
 }
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ int64_t lastPresent = -1000000;
 // goes out at once, inside the display's frame if need be, so that the moved stone does not
 // wait for the next one. kNoKeyToAnswer: none.
 constexpr uint64_t kNoKeyToAnswer = ~uint64_t{0};
+constexpr uint64_t kNoScriptStep = ~uint64_t{0};
 uint64_t answerKeyFrom = kNoKeyToAnswer;
 int64_t lastPump = -1000000;
 // The last moment the events were known: a pump, or a sleep that ended with none come.
@@ -234,13 +236,20 @@ void AnswerWhileHalted(const WindowEvent& event) {
 // The Pause key halts the program, as the BIOS did, until another key is pressed; that key
 // is swallowed. Program time stands still meanwhile. A window that loses the focus halts the
 // same way, so a game does not run on behind another window.
-void Pause(uint64_t now) {
+// The input script plays the part of the keyboard: when real time reaches the moment its next
+// step (at program time scriptDue) would have come, that ends the pause too, so a scripted run
+// never waits in it for good. The step itself is not swallowed but comes at its own program
+// time, so the run stays the one the script describes.
+void Pause(uint64_t now, uint64_t scriptDue) {
   WindowSetTitle("VELUNOR - Pause");
   struct Retitle {
     ~Retitle() { WindowSetTitle(kTitle); }
   } retitle;
+  const int64_t scriptAt = scriptDue == kNoScriptStep ? std::numeric_limits<int64_t>::max()
+                                                      : bias + static_cast<int64_t>(scriptDue);
   while (!ExitRequested()) {
-    WindowWaitEvent(100000);
+    if (RealMicros() >= scriptAt) break;
+    WindowWaitEvent(std::min<int64_t>(100000, scriptAt - RealMicros()));
     WindowEvent event;
     while (WindowPollEvent(event)) {
       if (event.kind == WindowEvent::kQuit) EmergencyExit();
@@ -254,9 +263,11 @@ void Pause(uint64_t now) {
     }
     PresentIfDue(now);
   }
+  bias = RealMicros() - static_cast<int64_t>(now);
+  held = {};
 }
 
-void Pump(uint64_t now) {
+void Pump(uint64_t now, uint64_t scriptDue) {
   lastPump = lastLook = RealMicros();
   WindowEvent event;
   while (WindowPollEvent(event)) {
@@ -282,7 +293,7 @@ void Pump(uint64_t now) {
         break;
       case WindowEvent::kPause:
       case WindowEvent::kFocusLost:
-        Pause(now);
+        Pause(now, scriptDue);
         break;
       case WindowEvent::kScreenshot:
         TakeScreenshot();
@@ -396,11 +407,11 @@ bool WindowHostOpen() {
   return true;
 }
 
-uint64_t WindowHostService(uint64_t now) {
+uint64_t WindowHostService(uint64_t now, uint64_t scriptDue) {
   if (inService) return now + kServiceEvery;
   inService = true;
   // Asking the window system for events costs system calls: not more often than needed.
-  if (RealMicros() - lastLook >= kPumpEvery) Pump(now);
+  if (RealMicros() - lastLook >= kPumpEvery) Pump(now, scriptDue);
   // A key just delivered is answered before any sleep: the game reads it, moves and draws,
   // and the next service shows the frame. A key pressed during a sleep ends the sleep, so a
   // key reaches the screen within a millisecond or two of program time.
@@ -417,7 +428,7 @@ uint64_t WindowHostService(uint64_t now) {
     // short of its real time.
     while (ahead > 0 && !ExitRequested() && (pending.empty() || ahead > kSleepWhenAhead)) {
       // A changed screen waits only for its frame, not for the whole sleep.
-      if (Nap(now, std::min(ahead, kLongestNap))) Pump(now);
+      if (Nap(now, std::min(ahead, kLongestNap))) Pump(now, scriptDue);
       PresentIfDue(now);
       ahead = bias + static_cast<int64_t>(now) - RealMicros();
     }
@@ -451,7 +462,7 @@ uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until) {
     }
     PresentIfDue(reached);
     if (Nap(reached, bias + static_cast<int64_t>(limit) - RealMicros()))
-      Pump(ProgramTimeReached(now));
+      Pump(ProgramTimeReached(now), until);
   }
   inService = false;
   if (!pending.empty()) return std::max(pending.front().at, now);
@@ -459,7 +470,7 @@ uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until) {
 }
 
 void WindowHostShowEnd(uint64_t now) {
-  WindowSetTitle("VELUNOR - beendet");
+  WindowSetTitle("VELUNOR - beendet - eine Taste schließt");
   if (ShowingGraphics()) ShowTextPageAsLeft();
   pending.clear();
   held = {};

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/window/frame_painter.h"
@@ -43,6 +44,13 @@ std::vector<SDL_Rect> rects;
 
 void (*displayLost)() = nullptr;
 
+// Only a window that had the focus pauses when it loses it: one that the player gave the focus
+// or pressed a key in. On an X display without a window manager SDL gives a new window the
+// focus itself; a manager that starts later takes it away again, and so may one that keeps new
+// windows from taking the focus. That first focus was never the player's.
+bool hadFocus = false;
+bool ownFocusFirst = false;
+
 // True while every event the X server sent is in SDL's or Xlib's queue and every request has
 // been sent: a wait then needs no system calls before its poll of the connection. Only a flush
 // that reads the connection empty (Xlib's, and SDL's pump that found nothing) makes it so;
@@ -52,7 +60,8 @@ bool eventsAllRead = false;
 
 // Xlib calls this when the connection to the display breaks (the X server ended) and ends
 // the process with exit code 1 once it returns; the hook ends the program first, its own way.
-int OnDisplayLost(Display*) {
+int OnDisplayLost(Display* display) {
+  std::fprintf(stderr, "velunor: the display %s went away\n", DisplayString(display));
   if (auto hook = displayLost) {
     displayLost = nullptr;
     hook();
@@ -180,6 +189,7 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
       xDisplay = info.info.x11.display;
       xWindow = info.info.x11.window;
+      ownFocusFirst = !WindowManagerRunning(xDisplay);
       if (shared.Open(xDisplay, xWindow))
         sharedFormat = SDL_AllocFormat(
             SDL_MasksToPixelFormatEnum(32, shared.red(), shared.green(), shared.blue(), 0));
@@ -233,12 +243,18 @@ bool WindowPollEvent(WindowEvent& event) {
           event.kind = WindowEvent::kRedraw;
           return true;
         }
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          hadFocus = !ownFocusFirst;
+          ownFocusFirst = false;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && hadFocus) {
+          hadFocus = false;
           event.kind = WindowEvent::kFocusLost;
           return true;
         }
         break;
       case SDL_KEYDOWN:
+        hadFocus = true;
         // The repeat is ours, in program time; the text the desktop's repeat brings is not
         // new text.
         if (e.key.repeat) {

@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr const char* kEndedTitle = "VELUNOR - beendet";
+constexpr const char* kEndedTitle = "VELUNOR - beendet - eine Taste schließt";
 
 std::string ScreenshotIn(const std::string& folder) {
   for (const auto& entry : fs::directory_iterator(folder))
@@ -225,6 +225,61 @@ TEST(WindowInputTest, KeylessTextIsTypedAndLosingTheFocusPauses) {
   const auto wait = record.rfind("wait ", record.find("key w"));
   ASSERT_NE(wait, std::string::npos) << record;
   EXPECT_LT(std::stoi(record.substr(wait + 5)), 1500) << record;
+  if (!HasFailure()) RemoveRunFolder(run);
+}
+// SDL gives a new window the focus itself where no window manager runs; a manager that starts
+// later takes it away again, and that is no reason to pause: the script runs on. A focus the
+// player gave and took away pauses, and the script's next key ends the pause as a key from the
+// keyboard would, yet still reaches the game: a scripted run never waits in a pause for good.
+TEST(WindowInputTest, OnlyTheFocusThePlayerGaveEndsInAPauseAndTheScriptEndsIt) {
+  if (WindowToolsMissing() || !WindowManager::Available())
+    GTEST_SKIP() << "Xvfb, import, xdotool, openbox or xprop missing";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  const std::string env = "DISPLAY=" + display.Name() + " ";
+  bool managed = false, reachedManaged = false, pausedUnasked = false, paused = false;
+  bool ended = false;
+  VelunorOptions options{.args = {"no_intro", "0"},
+                         .script =
+                             "wait 6000\nkey Return\nwait 1000\nshot menu.png\n"
+                             "wait 4000\nshot managed.png\n"
+                             "wait 3000\nkey Down\nwait 500\nshot end.png\n",
+                         .env = WindowEnvironment(display)};
+  options.env.push_back({"VELUNOR_RECORD", "record.txt"});
+  options.timeoutSeconds = 90;
+  options.whileRunning = [&](int pid, const std::string& folder) {
+    XClient client;
+    if (!WaitForFile(folder + "/menu.png", 30s) || !client.Open(display.Name())) return;
+    const std::string window = std::to_string(client.FindWindow("VELUNOR"));
+    const auto title = [&] { return CommandOutput(env + "xdotool getwindowname " + window); };
+    WindowManager manager;
+    managed = manager.Start(display);
+    for (int i = 0; i < 300 && !reachedManaged; ++i) {
+      pausedUnasked = pausedUnasked || title() == "VELUNOR - Pause\n";
+      reachedManaged = FileExists(folder + "/managed.png");
+      std::this_thread::sleep_for(50ms);
+    }
+    std::system((env + "xdotool windowfocus " + window).c_str());
+    std::this_thread::sleep_for(300ms);
+    std::system(
+        ("export " + env + "; xdotool windowfocus $(xwininfo -root | awk '/Window id/{print $4}')")
+            .c_str());
+    for (int i = 0; i < 100 && !paused; ++i) {
+      paused = title() == "VELUNOR - Pause\n";
+      if (!paused) std::this_thread::sleep_for(30ms);
+    }
+    ended = WaitForFile(folder + "/end.png", 30s) &&
+            WaitForFileText(folder + "/record.txt", "key Down\n", 10s);
+    kill(pid, SIGTERM);
+  };
+  const VelunorRun run = RunVelunor(options);
+  ASSERT_TRUE(managed) << "openbox did not start";
+  EXPECT_TRUE(reachedManaged) << "the script stood still after the window manager started";
+  EXPECT_FALSE(pausedUnasked);
+  EXPECT_TRUE(paused) << "losing the focus the player gave did not pause";
+  EXPECT_TRUE(ended) << "the script's key did not end the pause or did not reach the game\n"
+                     << run.ReadFile("record.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   if (!HasFailure()) RemoveRunFolder(run);
 }
 }  // namespace

@@ -1,5 +1,9 @@
 #include "tests/e2e_platform/window_support.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +12,34 @@
 #include "platform/png_file.h"
 
 using namespace std::chrono_literals;
+
+bool WindowManager::Available() {
+  return std::system("command -v openbox >/dev/null && command -v xprop >/dev/null") == 0;
+}
+
+bool WindowManager::Start(const VirtualDisplay& display) {
+  pid_ = fork();
+  if (pid_ == 0) {
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; i < 250 && pid_ > 0; ++i) {
+    if (CommandOutput("DISPLAY=" + display.Name() + " xprop -root _NET_SUPPORTING_WM_CHECK")
+            .find("window id") != std::string::npos)
+      return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
 
 bool WindowToolsMissing() {
   return std::system(
@@ -72,8 +104,12 @@ std::string CommandOutput(const std::string& command) {
 
 bool VelunorWindowGeometry(const std::string& display, WindowGeometry& g,
                            const std::string& title) {
-  const std::string out = CommandOutput("DISPLAY=" + display + " xdotool search --name '^" + title +
-                                        "$' getwindowgeometry");
+  // By the window's own name: xdotool's search cannot match a title beyond ASCII.
+  XClient client;
+  const unsigned long id = client.Open(display) ? client.FindWindow(title) : 0;
+  if (id == 0) return false;
+  const std::string out =
+      CommandOutput("DISPLAY=" + display + " xdotool getwindowgeometry " + std::to_string(id));
   const auto at = out.find("Position: ");
   const auto size = out.find("Geometry: ");
   if (at == std::string::npos || size == std::string::npos) return false;

@@ -14,6 +14,21 @@
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// A window manager (openbox) on the display, ended with the object.
+class WindowManager {
+ public:
+  WindowManager() = default;
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  ~WindowManager();
+  static bool Available();
+  // Starts it and waits until it has announced itself on the root window; false if it did not.
+  bool Start(const VirtualDisplay& display);
+
+ private:
+  int pid_ = -1;
+};
+
 // Whether Xvfb, import or xdotool is missing.
 bool WindowToolsMissing();
 // The environment of a run in a window on the display, and more.

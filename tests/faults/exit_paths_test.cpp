@@ -147,6 +147,11 @@ TEST_P(ExitPathTest, EndsWithExitCodeZeroAndTheTableAsDesigned) {
   ASSERT_TRUE(marked) << "the script never reached its mark\n" << run.out << run.err;
   ASSERT_TRUE(ended) << "the ending could not be delivered";
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  if (c.ending == Ending::kDisplayLost) {
+    EXPECT_NE(run.err.find("velunor: the display " + display.Name() + " went away\n"),
+              std::string::npos)
+        << run.err;
+  }
   const std::string saved = run.ReadFile("velunor.his");
 
   switch (c.phase) {
