@@ -185,8 +185,8 @@ void Present(uint64_t now) {
     const uint8_t* registers = ColourRegisters();
     for (int i = 0; i < 768; ++i) rgb[i] = WidenColourRegister(registers[i]);
     const ScreenArea drawn = TakeDrawnArea();
-    WindowPresent(Framebuffer(), kScreenWidth, kScreenHeight, rgb, redrawWanted, drawn.top,
-                  drawn.bottom);
+    WindowPresent(
+        {Framebuffer(), kScreenWidth, kScreenHeight, rgb, drawn.top, drawn.bottom, redrawWanted});
   } else {
     shown.cursorOn = CursorVisible() && (now / kCursorPhase) % 2 == 0;
     shown.blinkOn = (now / kBlinkPhase) % 2 == 0;
@@ -199,8 +199,8 @@ void Present(uint64_t now) {
                        textPixels.data());
     for (int i = 0; i < 16; ++i)
       for (int c = 0; c < 3; ++c) rgb[3 * i + c] = kTextColoursRgb[i][c];
-    WindowPresent(textPixels.data(), kTextPixelWidth, kTextPixelHeight, rgb, redrawWanted, 0,
-                  kTextPixelHeight - 1);
+    WindowPresent({textPixels.data(), kTextPixelWidth, kTextPixelHeight, rgb, 0,
+                   kTextPixelHeight - 1, redrawWanted});
   }
   redrawWanted = false;
   answerKeyFrom = kNoKeyToAnswer;

@@ -149,14 +149,16 @@ void ImageColours(const uint8_t rgb[768], uint32_t lut[256]) {
 // page has for it in screen pixels: the browser then shows the canvas one to one and blends
 // nothing, which costs it far less than enlarging a small canvas. Only the rows that show the
 // changed band are drawn and sent.
-void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
-                   int firstDrawn, int lastDrawn) {
+void WindowPresent(const WindowFrame& frame) {
+  const uint8_t* pixels = frame.pixels;
+  const uint8_t* rgb = frame.rgb;
+  const int width = frame.width, height = frame.height;
   int area[2];
   CanvasArea(area);
   const bool resized = !scaler.Configured(ScalerKind::kSharp, width, height, area[0], area[1]);
   int first, last;
-  if (!ChangedRows(pixels, width, height, rgb, whole || resized, firstDrawn, lastDrawn, first,
-                   last))
+  if (!ChangedRows(pixels, width, height, rgb, frame.whole || resized, frame.firstDrawn,
+                   frame.lastDrawn, first, last))
     return;
   if (resized) {
     scaler.Configure(ScalerKind::kSharp, width, height, area[0], area[1]);
@@ -188,7 +190,7 @@ extern "C" const uint32_t* VelunorShownPicture() {
 // The page may show a picture of its own through the same enlargement (its tests do).
 extern "C" void VelunorPresentPicture(const uint8_t* pixels, int width, int height,
                                       const uint8_t* rgb) {
-  WindowPresent(pixels, width, height, rgb, true, 0, height - 1);
+  WindowPresent(WindowFrame{pixels, width, height, rgb, 0, height - 1, true});
 }
 
 int WindowRefreshRate() {

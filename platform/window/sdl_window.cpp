@@ -1,20 +1,17 @@
-// The window on the plain SDL2 window surface, on X on memory shared with the server
-// (x11_surface.h) where it can. The accelerated renderer would cost about 100 MB and 30 threads
-// before the first frame; the surface with our own palette lookup and scaling costs a few MB,
-// one thread and about a millisecond a frame.
+// The SDL2 window and its events. How a frame reaches the screen is a presenter's business
+// (presenter.h): on X memory shared with the server where it can, on Wayland a renderer, else
+// SDL's window surface.
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <poll.h>
 
-#include <cstdio>
-#include <vector>
+#include <memory>
 
-#include "platform/window/frame_painter.h"
+#include "platform/window/presenter.h"
 #include "platform/window/sdl_controller.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/window_system.h"
-#include "platform/window/x11_surface.h"
+#ifdef VELUNOR_WITH_X11
+#include "platform/window/x11_window.h"
+#endif
 
 // The icon is cut from the title picture at build time and linked into the program alone; other
 // users of the window (tests, benchmarks) do without it.
@@ -24,25 +21,11 @@ extern const int kWindowIconSize __attribute__((weak));
 namespace {
 SDL_Window* window = nullptr;
 bool fullscreen = false;
-Display* xDisplay = nullptr;  // the X connection and window, when the window is on X
-::Window xWindow = 0;
 SDL_Rect windowed{0, 0, 640, 480};  // the window's place and size out of full screen
 ScalerKind scalerKind = ScalerKind::kSharp;
-
-// The present path: the weights for the surface's size, the rows of the picture shown last,
-// and for a surface that is not 8 bits a component in 32 bits the picture in that form first.
-// On X the pixels go through memory shared with the server where it can.
-FramePainter painter;
-bool wholeNext = true;  // the surface may not show the last picture any more
-X11Surface shared;
-SDL_PixelFormat* sharedFormat = nullptr;
-SDL_Surface* lastSurface = nullptr;
-SDL_PixelFormat* argb = nullptr;
-std::vector<uint32_t> converted;
-std::vector<PaintedRect> painted;
-std::vector<SDL_Rect> rects;
-
-void (*displayLost)() = nullptr;
+// Left to the end of the process, as the window is (WindowClose): what it holds of the display
+// goes with the connection.
+Presenter* presenter = nullptr;
 
 // Only a window that had the focus pauses when it loses it: one that the player gave the focus
 // or pressed a key in. On an X display without a window manager SDL gives a new window the
@@ -51,22 +34,16 @@ void (*displayLost)() = nullptr;
 bool hadFocus = false;
 bool ownFocusFirst = false;
 
-// True while every event the X server sent is in SDL's or Xlib's queue and every request has
-// been sent: a wait then needs no system calls before its poll of the connection. Only a flush
-// that reads the connection empty (Xlib's, and SDL's pump that found nothing) makes it so;
-// whatever else goes to the server may leave a request unsent or an event read by a wait for a
-// reply into xcb's own queue, where a poll of the connection would not see it.
-bool eventsAllRead = false;
+void EventsMayBeUnread() {
+#ifdef VELUNOR_WITH_X11
+  X11EventsMayBeUnread();
+#endif
+}
 
-// Xlib calls this when the connection to the display breaks (the X server ended) and ends
-// the process with exit code 1 once it returns; the hook ends the program first, its own way.
-int OnDisplayLost(Display* display) {
-  std::fprintf(stderr, "velunor: the display %s went away\n", DisplayString(display));
-  if (auto hook = displayLost) {
-    displayLost = nullptr;
-    hook();
-  }
-  return 0;
+void FitWithoutWindowManager() {
+#ifdef VELUNOR_WITH_X11
+  if (X11Attached()) X11FitWithoutWindowManager(window, fullscreen, windowed);
+#endif
 }
 
 // The display the environment names, for the message when it cannot be reached.
@@ -76,45 +53,11 @@ const char* NamedDisplay() {
   return x && *x ? x : nullptr;
 }
 
-// Whether a window manager runs on the X display: it announces itself on the root window.
-bool WindowManagerRunning(Display* display) {
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  const bool found =
-      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
-                         &type, &format, &items, &after, &data) == Success &&
-      type != None && items > 0;
-  if (data) XFree(data);
-  return found;
-}
-
-// Without a window manager nobody acts on the full-screen request: SDL takes the display's size
-// as given while the window keeps its own, and the picture shows cropped to its top-left part.
-// The window then takes that size itself, and going back, SDL is told the size it has again.
-void FitWithoutWindowManager() {
-  if (!xDisplay || WindowManagerRunning(xDisplay)) return;
-  SDL_Rect place = windowed;
-  if (fullscreen) {
-    const int index = SDL_GetWindowDisplayIndex(window);
-    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &place) != 0) return;
-  }
-  XMoveResizeWindow(xDisplay, xWindow, place.x, place.y, static_cast<unsigned>(place.w),
-                    static_cast<unsigned>(place.h));
-  if (fullscreen) XRaiseWindow(xDisplay, xWindow);
-  XFlush(xDisplay);
-  if (!fullscreen) SDL_SetWindowSize(window, windowed.w, windowed.h);
-}
-
 void ShowFullscreen(bool on) {
   if (on && !fullscreen) {
     SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
     SDL_GetWindowSize(window, &windowed.w, &windowed.h);
   }
-  wholeNext = true;
   fullscreen = on;
   SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   FitWithoutWindowManager();
@@ -134,6 +77,7 @@ void StartSize(int scale, int& width, int& height) {
   }
   width = 320 * scale, height = 240 * scale;
 }
+
 void SetIcon() {
   if (!kWindowIconRgba || !&kWindowIconSize) return;
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -164,6 +108,7 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
     SDL_Quit();
     return false;
   }
+  const bool wayland = driver && SDL_strcmp(driver, "wayland") == 0;
   // Before the window shows, so that it shows as early as it would without controllers.
   ControllersOpen();
   int width, height;
@@ -174,32 +119,28 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
               height};
   // Full screen from the start is asked for at creation, so the window is never seen small
   // first; Alt+Enter then gives the window its first size.
-  window = SDL_CreateWindow(
-      title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-      SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_RESIZABLE |
+                                (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                                (wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (!window) {
     error = SDL_GetError();
     SDL_Quit();
     return false;
   }
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-    XSetIOErrorHandler(OnDisplayLost);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-      xDisplay = info.info.x11.display;
-      xWindow = info.info.x11.window;
-      ownFocusFirst = !WindowManagerRunning(xDisplay);
-      if (shared.Open(xDisplay, xWindow))
-        sharedFormat = SDL_AllocFormat(
-            SDL_MasksToPixelFormatEnum(32, shared.red(), shared.green(), shared.blue(), 0));
-    }
+  scalerKind = settings.sharp ? ScalerKind::kSharp : ScalerKind::kNearest;
+#ifdef VELUNOR_WITH_X11
+  if (X11Attach(window)) {
+    ownFocusFirst = !X11WindowManagerRunning();
+    presenter = MakeSharedMemoryPresenter(window, scalerKind).release();
   }
+#endif
+  if (wayland) presenter = MakeRendererPresenter(window, scalerKind).release();
+  if (!presenter) presenter = MakeSurfacePresenter(window, scalerKind).release();
   SDL_SetWindowMinimumSize(window, 320, 240);
   SetIcon();
   fullscreen = settings.fullscreen;
   if (fullscreen) FitWithoutWindowManager();
-  scalerKind = settings.sharp ? ScalerKind::kSharp : ScalerKind::kNearest;
   if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return true;
@@ -210,16 +151,20 @@ bool WindowOpen(const char* title, const WindowSettings& settings, std::string& 
 // window while a wake-up message that SDL sent to it over its second connection (for an event
 // that came during a wait, such as the close request itself) is still on its way; the display
 // then answers with an error that Xlib turns into exit code 1.
-void WindowOnDisplayLost(void (*hook)()) {
-  displayLost = hook;
-}
-
 void WindowClose() {
   window = nullptr;
 }
 
+void WindowOnDisplayLost(void (*hook)()) {
+#ifdef VELUNOR_WITH_X11
+  X11OnDisplayLost(hook);
+#else
+  (void)hook;
+#endif
+}
+
 void WindowSetTitle(const char* title) {
-  eventsAllRead = false;
+  EventsMayBeUnread();
   if (window) SDL_SetWindowTitle(window, title);
 }
 
@@ -227,7 +172,7 @@ bool WindowPollEvent(WindowEvent& event) {
   ServiceTestController();
   if (NextControllerEvent(event)) return true;
   SDL_Event e;
-  eventsAllRead = false;
+  EventsMayBeUnread();
   while (SDL_PollEvent(&e)) {
     event = WindowEvent{};
     if (TranslateControllerEvent(e, event)) return true;
@@ -239,7 +184,6 @@ bool WindowPollEvent(WindowEvent& event) {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESTORED) {
-          wholeNext = true;
           event.kind = WindowEvent::kRedraw;
           return true;
         }
@@ -297,125 +241,34 @@ bool WindowPollEvent(WindowEvent& event) {
         break;
     }
   }
-  eventsAllRead = true;
+#ifdef VELUNOR_WITH_X11
+  X11EventsAllRead();
+#endif
   return false;
 }
 
 bool WindowWaitEvent(int64_t microseconds) {
   if (microseconds <= 0) return true;
+#ifdef VELUNOR_WITH_X11
   // SDL's own wait asks the window system for events two times over before it sleeps and
   // looks for new controllers as well, a dozen system calls a wake-up. On X, with no
   // controller to watch, a sleep is one poll of the connection; the events are fetched after
   // it only when it brought any.
-  if (!xDisplay || SDL_NumJoysticks() > 0) {
-    SDL_WaitEventTimeout(nullptr, static_cast<int>((microseconds + 999) / 1000));
-    return true;
+  if (X11Attached() && SDL_NumJoysticks() == 0) {
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+    return X11Wait(microseconds);
   }
-  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-  if (XEventsQueued(xDisplay, eventsAllRead ? QueuedAlready : QueuedAfterFlush) > 0) return true;
-  eventsAllRead = true;
-  // To the microsecond: a frame woken a millisecond late is shown a millisecond late.
-  pollfd connection{ConnectionNumber(xDisplay), POLLIN, 0};
-  const timespec timeout{static_cast<time_t>(microseconds / 1000000),
-                         static_cast<long>(microseconds % 1000000 * 1000)};
-  return ppoll(&connection, 1, &timeout, nullptr) != 0;
-}
-
-namespace {
-// Blending works byte by byte, so a surface whose colours are whole bytes of 32 bits is drawn
-// directly; any other (a 16-bit display) gets the rows drawn in 32 bits and converted.
-bool BytesPerComponent(const SDL_PixelFormat* format) {
-  return format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
-         format->Bloss == 0 && format->Rshift % 8 == 0 && format->Gshift % 8 == 0 &&
-         format->Bshift % 8 == 0;
-}
-
-// What WindowPresent was given.
-struct Picture {
-  const uint8_t* pixels;
-  int width, height;
-  const uint8_t* rgb;
-  int firstDrawn, lastDrawn;
-};
-
-// Draws what changed into target through the colours in format's form; false when nothing did.
-bool Paint(const SDL_PixelFormat* format, const ScaleTarget& target, const Picture& picture,
-           bool whole) {
-  // The formats drawn into keep whole bytes (BytesPerComponent): SDL_MapRGB's work, without
-  // its call for each of the colours every frame.
-  const uint8_t* rgb = picture.rgb;
-  uint32_t lut[256];
-  for (int i = 0; i < 256; ++i)
-    lut[i] = uint32_t{rgb[3 * i]} << format->Rshift | uint32_t{rgb[3 * i + 1]} << format->Gshift |
-             uint32_t{rgb[3 * i + 2]} << format->Bshift | format->Amask;
-  return painter.Paint(scalerKind, picture.pixels, picture.width, picture.height,
-                       picture.firstDrawn, picture.lastDrawn, rgb, lut, format->Amask, target,
-                       whole, painted);
-}
-
-// False when the shared pixels cannot be had: SDL's surface takes over from then on.
-bool PresentShared(const Picture& picture, bool whole) {
-  int windowWidth, windowHeight, pitch;
-  bool fresh;
-  SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-  uint32_t* into = shared.Pixels(windowWidth, windowHeight, pitch, fresh);
-  if (!into) return false;
-  if (!Paint(sharedFormat, {into, windowWidth, windowHeight, pitch}, picture,
-             whole || wholeNext || fresh))
-    return true;
-  wholeNext = false;
-  shared.Send(painted.data(), static_cast<int>(painted.size()));
-  eventsAllRead = true;
+#endif
+  SDL_WaitEventTimeout(nullptr, static_cast<int>((microseconds + 999) / 1000));
   return true;
 }
-}  // namespace
 
-void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
-                   int firstDrawn, int lastDrawn) {
-  const Picture picture{pixels, width, height, rgb, firstDrawn, lastDrawn};
-  eventsAllRead = false;
-  if (shared.open() && sharedFormat) {
-    if (PresentShared(picture, whole)) return;
-    wholeNext = true;
-  }
-  // A picture not drawn leaves the window behind the painter's record of what it shows.
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface) {
-    wholeNext = true;
-    return;
-  }
-  whole = whole || wholeNext || surface != lastSurface;
-  const bool direct = BytesPerComponent(surface->format);
-  if (!direct && !argb) argb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
-  const SDL_PixelFormat* format = direct ? surface->format : argb;
-  if (!format) {
-    wholeNext = true;
-    return;
-  }
-  ScaleTarget target{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
-                     surface->pitch / 4};
-  if (!direct) {
-    converted.resize(static_cast<size_t>(surface->w) * surface->h);
-    target = {converted.data(), surface->w, surface->h, surface->w};
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  const bool drawn = Paint(format, target, picture, whole);
-  rects.clear();
-  for (const PaintedRect& r : painted) rects.push_back({r.x, r.y, r.width, r.height});
-  if (!direct)
-    for (const SDL_Rect& rect : rects)
-      SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_ARGB8888,
-                        converted.data() + static_cast<size_t>(rect.y) * surface->w + rect.x,
-                        surface->w * 4, surface->format->format,
-                        static_cast<uint8_t*>(surface->pixels) +
-                            static_cast<size_t>(rect.y) * surface->pitch +
-                            rect.x * surface->format->BytesPerPixel,
-                        surface->pitch);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (!drawn) return;
-  wholeNext = false;
-  lastSurface = surface;
-  SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+void WindowPresent(const WindowFrame& frame) {
+  EventsMayBeUnread();
+  if (presenter->Present(frame)) return;
+  delete presenter;
+  presenter = MakeSurfacePresenter(window, scalerKind).release();
+  presenter->Present(frame);
 }
 
 int WindowRefreshRate() {

@@ -1,5 +1,7 @@
-// The SDL2 window as plain calls: no SDL type crosses this header. The platform's window host
-// (platform/window_host.cpp) drives it; nothing else includes it.
+// The window as plain calls: no SDL type crosses this header. The platform's window host
+// (platform/window_host.cpp) drives it; nothing else includes it. sdl_window.cpp is the SDL2
+// window and its events, and hands each frame to a presenter (presenter.h); canvas_window.cpp
+// is the same for the browser.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -44,12 +46,22 @@ bool WindowPollEvent(WindowEvent& event);
 // Sleeps until an event comes or the microseconds have passed. False when the time ran out
 // with nothing come: the caller may then leave the events unasked.
 bool WindowWaitEvent(int64_t microseconds);
-// Shows width x height palette indices through the 256 colours (8-bit red, green, blue),
-// scaled with crisp pixels into the largest 4:3 area of the window. Only the parts that differ
-// from the last picture shown are drawn and sent, unless whole asks for everything. Pixels
-// may differ from the last picture of the same size only in rows firstDrawn to lastDrawn.
-void WindowPresent(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
-                   int firstDrawn, int lastDrawn);
+// One frame, and the one record of what may have changed since the last: the host fills it
+// from the graphics kernel's account, and every presenter (and the browser's canvas) draws by
+// it alone.
+struct WindowFrame {
+  const uint8_t* pixels;  // width x height palette indices
+  int width, height;
+  const uint8_t* rgb;  // the 256 colours, 8-bit red, green, blue
+  // Pixels may differ from the last frame of the same size only in rows firstDrawn to
+  // lastDrawn; the colours may all have changed.
+  int firstDrawn, lastDrawn;
+  bool whole;  // everything, borders too: the window may have lost what it showed
+};
+// Shows the frame scaled with crisp pixels into the largest 4:3 area of the window. Only the
+// parts that differ from the last picture shown are drawn and sent, unless whole asks for
+// everything.
+void WindowPresent(const WindowFrame& frame);
 // The display's refresh rate in Hz (60 when the display does not say).
 int WindowRefreshRate();
 // How long a wait for a key may sleep at most before the window system is asked for its
