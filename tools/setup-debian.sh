@@ -13,7 +13,8 @@
 set -euo pipefail
 
 game=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libpng-dev nettle-dev unifont)
-test=(libgtest-dev googletest python3 xvfb xdotool x11-utils imagemagick openbox clang clang-format
+test=(libgtest-dev googletest python3 xvfb xdotool x11-utils imagemagick openbox sway grim wtype
+      clang clang-format
       libclang-rt-14-dev desktop-file-utils appstream)
 deb=(dpkg-dev debhelper lintian autopkgtest)
 bench=(linux-perf)

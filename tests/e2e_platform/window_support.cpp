@@ -128,9 +128,12 @@ void XdotoolOverWindow(const VirtualDisplay& display, const std::string& command
 }
 
 bool CaptureDisplay(const std::string& display, const std::string& path, DisplayImage& image) {
-  if (std::system(("DISPLAY=" + display + " import -window root -depth 8 ppm:" + path).c_str()) !=
-      0)
-    return false;
+  return std::system(
+             ("DISPLAY=" + display + " import -window root -depth 8 ppm:" + path).c_str()) == 0 &&
+         ReadPpm(path, image);
+}
+
+bool ReadPpm(const std::string& path, DisplayImage& image) {
   std::ifstream in(path, std::ios::binary);
   std::string magic;
   int max = 0;

@@ -71,6 +71,8 @@ struct DisplayImage {
 };
 bool CaptureDisplay(const std::string& display, const std::string& scratchPath,
                     DisplayImage& image);
+// A binary PPM of 8 bits a component.
+bool ReadPpm(const std::string& path, DisplayImage& image);
 // Compares every pixel of the window with the shot drawn whole at the window's size by the
 // window's scaler; returns how many differ by more than tolerance in a component (a display
 // of fewer bits keeps fewer of them) and describes the first in detail.
