@@ -1,13 +1,25 @@
 #!/bin/bash
 # Prints the speed and size figures of VELUNOR in one table, each beside its goal.
 #   bench/bench.sh [build folder]       (default: build; `make bench` runs it)
-# Takes about two minutes. The headless figures come first; then the window runs go on in the
+# Takes about three minutes. The headless figures come first; then the window runs go on in the
 # background, each on a virtual display (Xvfb) of its own: every scene in a window at
 # 640 x 480 (the default size on a 1024 x 768 desktop), at 1280 x 960 and in full screen on a
 # 1920 x 1080 display (with the sharp and with the nearest scaler), and in full screen on a
-# 3840 x 2160 display for the memory.
+# 3840 x 2160 display for the memory. At 640 x 480 and in full screen at 1920 x 1080 the window
+# runs under a window manager (openbox) beside the same runs of the program as it was at
+# commit VELUNOR_BENCH_BASELINE (default abb11c0), built once in the build folder.
+#
+# The virtual displays take their numbers from VELUNOR_BENCH_DISPLAYS (first-last, default
+# 600-699) and the browser figures' page server its port from VELUNOR_BENCH_PORTS (default
+# 18700-18799), the first free one of each, so benches and tests can run beside each other.
+# VELUNOR_BENCH_BASELINE_GAME names the game folder of another build to run beside instead
+# (one built with other options, say), and VELUNOR_BENCH_BASELINE then only its name.
 set -u
 BUILD=$(cd "${1:-build}" && pwd) || exit 1
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+DISPLAYS=${VELUNOR_BENCH_DISPLAYS:-600-699}
+export VELUNOR_BENCH_PORTS=${VELUNOR_BENCH_PORTS:-18700-18799}
+BASELINE=${VELUNOR_BENCH_BASELINE:-abb11c0}
 GAME="$BUILD/game"
 PROGRAM="$GAME/velunor"
 [ -x "$PROGRAM" ] || { echo "bench: $PROGRAM is not built" >&2; exit 1; }
@@ -53,8 +65,9 @@ bench_program() {  # name -> path of bench_NAME, or nothing
   done
 }
 
-game_folder() {  # name -> a fresh game folder under WORK
-  rm -rf "$WORK/$1" && mkdir "$WORK/$1" && cp "$GAME/velunor.dat" "$GAME/velunor.bgi" "$WORK/$1/"
+game_folder() {  # name [game folder] -> a fresh game folder under WORK
+  rm -rf "$WORK/$1" && mkdir "$WORK/$1" &&
+    cp "${2:-$GAME}/velunor.dat" "${2:-$GAME}/velunor.bgi" "$WORK/$1/"
   echo "$WORK/$1"
 }
 
@@ -64,17 +77,59 @@ wait_file() {  # path seconds -> true once the file exists
   [ -s "$1" ]
 }
 
-# A virtual display of our own: Xvfb picks a free number itself and writes it to fd 3 once it
-# takes connections, so it never collides with another display on the machine. -noreset:
-# else the server resets whenever its last client leaves.
+# A virtual display of our own, on the first number of DISPLAYS that no other server holds and
+# no other run of this script has claimed; Xvfb writes the number to fd 3 once it takes
+# connections. -noreset: else the server resets whenever its last client leaves.
 start_display() {  # name screen -> DISPLAY_OUT=":N", SERVER_PID; false when it did not start
+  local n i
   DISPLAY_OUT=""
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$2" 3>"$WORK/$1.display" \
-    >/dev/null 2>&1 &
-  SERVER_PID=$!
-  STARTED="$STARTED $SERVER_PID"
-  echo "$SERVER_PID" >> "$WORK/started"
-  wait_file "$WORK/$1.display" 10 && DISPLAY_OUT=":$(head -n1 "$WORK/$1.display")"
+  for n in $(seq "${DISPLAYS%-*}" "${DISPLAYS#*-}"); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    mkdir "$WORK/claimed.$n" 2>/dev/null || continue
+    Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp -screen 0 "$2" 3>"$WORK/$1.display" \
+      >/dev/null 2>&1 &
+    SERVER_PID=$!
+    STARTED="$STARTED $SERVER_PID"
+    echo "$SERVER_PID" >> "$WORK/started"
+    i=0
+    while [ ! -s "$WORK/$1.display" ] && kill -0 "$SERVER_PID" 2>/dev/null && [ $i -lt 100 ]; do
+      sleep 0.1
+      i=$((i + 1))
+    done
+    # Another server took the number between the look and the start: the next one.
+    [ -s "$WORK/$1.display" ] && { DISPLAY_OUT=":$n"; return 0; }
+  done
+  return 1
+}
+
+# openbox on the display, once it has announced itself.
+start_window_manager() {  # display
+  local i=0
+  DISPLAY=$1 openbox --sm-disable >/dev/null 2>&1 &
+  echo "$!" >> "$WORK/started"
+  while ! DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+    [ $i -lt 100 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+}
+
+# The program as it was at BASELINE, built once (the game alone) from git's copy of that
+# commit, in the build type of this build; nothing when it cannot be built.
+baseline_game() {  # -> the game folder
+  local dir="$BUILD/bench-baseline-$BASELINE" type
+  [ -n "${VELUNOR_BENCH_BASELINE_GAME:-}" ] && { echo "$VELUNOR_BENCH_BASELINE_GAME"; return; }
+  type=$(awk -F= '/^CMAKE_BUILD_TYPE:/ { print $2 }' "$BUILD/CMakeCache.txt" 2>/dev/null)
+  if [ ! -x "$dir/build/game/velunor" ] || [ ! -s "$dir/build/game/velunor.dat" ]; then
+    rm -rf "$dir" && mkdir -p "$dir/source" &&
+      git -C "$ROOT" archive "$BASELINE" | tar -x -C "$dir/source" &&
+      cmake -S "$dir/source" -B "$dir/build" -DBUILD_TESTING=OFF \
+        ${type:+-DCMAKE_BUILD_TYPE=$type} >"$dir/build.log" 2>&1 &&
+      cmake --build "$dir/build" -j "${JOBS:-4}" --target velunor velunor_game_files \
+        >>"$dir/build.log" 2>&1 ||
+      return 1
+  fi
+  echo "$dir/build/game"
 }
 
 # perf counts CPU time to the microsecond; the kernel's tick counts, the fallback, only to
@@ -112,7 +167,19 @@ printf '%-58s %10s   %s\n' "VELUNOR benchmarks" "figure" "goal"
 printf '%s\n' "-------------------------------------------------------------------------------------------"
 
 WINDOWS=yes
-for tool in Xvfb xdotool bc; do command -v $tool >/dev/null 2>&1 || WINDOWS="no ($tool missing)"; done
+for tool in Xvfb xdotool xprop openbox bc; do
+  command -v $tool >/dev/null 2>&1 || WINDOWS="no ($tool missing)"
+done
+# Built first, so that the compiler does not run beside the timings.
+BASE_GAME=""
+if [ "$WINDOWS" = yes ]; then
+  if BASE_GAME=$(baseline_game); then
+    BASE_CONFIGS="default-base full-base"
+  else
+    BASE_GAME=""
+    echo "the program at $BASELINE did not build: $BUILD/bench-baseline-$BASELINE/build.log"
+  fi
+fi
 BENCH_GAME=$(bench_program game)
 BENCH_GFX=$(bench_program gfx)
 BENCH_WINDOW=$(bench_program window)
@@ -159,16 +226,18 @@ scene_label() {
 }
 
 # name screen environment... -> in the background: the scene run and the intro run, their
-# figures in WORK/name.*
+# figures in WORK/name.*. RUN_GAME: the game folder of the program to run (default this build's);
+# WM=openbox: under that window manager.
 window_runs() {
-  local name=$1 screen=$2
+  local name=$1 screen=$2 game=${RUN_GAME:-$GAME} wm=${WM:-}
   shift 2
   (
     start_display "$name" "$screen" || { echo "Xvfb did not start" > "$WORK/$name.error"; exit; }
     local display=$DISPLAY_OUT server=$SERVER_PID run pid scene
-    run=$(game_folder "$name")
+    [ -n "$wm" ] && start_window_manager "$display"
+    run=$(game_folder "$name" "$game")
     (cd "$run" && exec env DISPLAY="$display" VELUNOR_VIDEO=window VELUNOR_INPUT="$WORK/scenes.txt" \
-      VELUNOR_FRAME_LOG="$run/frames.log" "$@" "$PROGRAM" no_intro >/dev/null 2>&1) &
+      VELUNOR_FRAME_LOG="$run/frames.log" "$@" "$game/velunor" no_intro >/dev/null 2>&1) &
     pid=$!
     echo "$pid" >> "$WORK/started"
     for scene in $SCENES; do
@@ -194,9 +263,10 @@ window_runs() {
   (
     start_display "$name-intro" "$screen" || exit
     local display=$DISPLAY_OUT server=$SERVER_PID run pid
-    run=$(game_folder "$name-intro")
+    [ -n "$wm" ] && start_window_manager "$display"
+    run=$(game_folder "$name-intro" "$game")
     (cd "$run" && exec env DISPLAY="$display" VELUNOR_VIDEO=window VELUNOR_INPUT="$WORK/intro.txt" \
-      VELUNOR_FRAME_LOG="$run/frames.log" "$@" "$PROGRAM" >/dev/null 2>&1) &
+      VELUNOR_FRAME_LOG="$run/frames.log" "$@" "$game/velunor" >/dev/null 2>&1) &
     pid=$!
     echo "$pid" >> "$WORK/started"
     # The intro starts after the start-up checks, some 5 s in.
@@ -217,18 +287,20 @@ window_runs() {
 }
 
 CONFIGS="default large full nearest huge"
+BASE_CONFIGS=""  # default-base full-base: the same runs of the program at BASELINE
 config_label() {
   case $1 in
-    default) echo "640 x 480, the default size" ;;
+    default) echo "640 x 480, the default size, under openbox" ;;
     large) echo "1280 x 960" ;;
-    full) echo "full screen on 1920 x 1080, sharp scaler" ;;
+    full) echo "full screen on 1920 x 1080 under openbox, sharp scaler" ;;
     nearest) echo "full screen on 1920 x 1080, nearest scaler" ;;
     huge) echo "full screen on 3840 x 2160, sharp scaler" ;;
   esac
 }
 cpu_goal() {
   case $1 in
-    default) echo "goal <= 1 %" ;; full | nearest) echo "goal <= 3 %" ;;
+    default) echo "goal <= 1 %" ;; full) echo "goal <= 1.5 % with the X server" ;;
+    nearest) echo "goal <= 3 %" ;;
     *) echo "(goal 1 % at 640 x 480, 3 % full screen)" ;;
   esac
 }
@@ -292,9 +364,15 @@ if [ -n "$BENCH_SCALER" ]; then "$BENCH_SCALER"; else echo "pixel loop figures: 
 
 # The window runs start only now: the headless timings above are taken on a quiet machine.
 if [ "$WINDOWS" = yes ]; then
-  KEY_GOAL=2 window_runs default 1920x1080x24 VELUNOR_WINDOW_SCALE=2
+  WM=openbox KEY_GOAL=2 window_runs default 1920x1080x24 VELUNOR_WINDOW_SCALE=2
+  if [ -n "$BASE_GAME" ]; then
+    RUN_GAME=$BASE_GAME WM=openbox KEY_GOAL=2 window_runs default-base 1920x1080x24 \
+      VELUNOR_WINDOW_SCALE=2
+    RUN_GAME=$BASE_GAME WM=openbox KEY_GOAL=16.7 window_runs full-base 1920x1080x24 \
+      VELUNOR_FULLSCREEN=1
+  fi
   KEY_GOAL=16.7 window_runs large 1920x1080x24 VELUNOR_WINDOW_SCALE=4
-  KEY_GOAL=16.7 window_runs full 1920x1080x24 VELUNOR_FULLSCREEN=1
+  WM=openbox KEY_GOAL=16.7 window_runs full 1920x1080x24 VELUNOR_FULLSCREEN=1
   KEY_GOAL=16.7 window_runs nearest 1920x1080x24 VELUNOR_FULLSCREEN=1 VELUNOR_SCALER=nearest
   KEY_GOAL=16.7 window_runs huge 3840x2160x24 VELUNOR_FULLSCREEN=1
 fi
@@ -306,7 +384,7 @@ if [ "$WINDOWS" != yes ]; then
 fi
 
 # --- The window figures, once every run is done.
-for name in $CONFIGS; do
+for name in $CONFIGS $BASE_CONFIGS; do
   for part in done intro-done; do
     i=0
     while [ ! -e "$WORK/$name.$part" ] && [ $i -lt 2000 ]; do sleep 0.1; i=$((i + 1)); done
@@ -316,9 +394,16 @@ for name in $CONFIGS; do
   echo
   echo "window, $(config_label "$name"):"
   [ -e "$WORK/$name.error" ] && echo "  the run stopped: $(cat "$WORK/$name.error")"
+  [ -e "$WORK/$name-base.error" ] && echo "  the run at $BASELINE stopped: $(cat "$WORK/$name-base.error")"
   cat "$WORK/$name.cpu" "$WORK/$name.intro-cpu" 2>/dev/null | while read -r scene ours server; do
     row "  CPU of one core: $(scene_label "$scene")" "$(printf '%.2f %%' "$ours")" \
       "$(cpu_goal "$name"); the X server $(printf '%.2f %%' "$server")"
+    # The same scene of the program at BASELINE, run beside this one.
+    base=$(cat "$WORK/$name-base.cpu" "$WORK/$name-base.intro-cpu" 2>/dev/null |
+      awk -v scene="$scene" '$1 == scene { print $2, $3; exit }')
+    [ -n "$base" ] && row "    the same at $BASELINE" "$(printf '%.2f %%' "${base% *}")" \
+      "the X server $(printf '%.2f %%' "${base#* }"); together $(printf '%.2f %% against %.2f %%' \
+      "$(calc "$ours + $server")" "$(calc "${base% *} + ${base#* }")")"
   done
   [ -s "$WORK/$name.keys" ] && sed 's/^/  /' "$WORK/$name.keys"
   [ -s "$WORK/$name.memory" ] && row "  peak resident memory, the scenes" \

@@ -51,21 +51,26 @@ function floorPage(rate, width, height, cssWidth, cssHeight) {
     (width - 8) + ', (i * 17) % ' + (height - 8) + '); } }, 1000 / rate);</script>';
 }
 
-// make web-play's server on a free port: returns its port and the child.
+// make web-play's server on the first free port of VELUNOR_BENCH_PORTS (first-last, as bench.sh
+// gives it), so benches and tests run beside each other: returns its port and the child.
 async function startServer() {
-  const port = 20000 + Math.floor(Math.random() * 20000);
-  const child = spawn('python3', [path.join(__dirname, '..', 'platform', 'web', 'serve.py'), site, String(port)],
-                      { stdio: 'ignore' });
-  for (let i = 0; i < 50; ++i) {
-    await new Promise((resolve) => setTimeout(resolve, 100));
-    const up = await new Promise((resolve) => http.get('http://127.0.0.1:' + port + '/index.html', (r) => {
-      r.resume();
-      resolve(r.statusCode === 200);
-    }).on('error', () => resolve(false)));
-    if (up) return { port, child };
+  const [first, last] = (process.env.VELUNOR_BENCH_PORTS || '18700-18799').split('-').map(Number);
+  for (let port = first; port <= last; ++port) {
+    const child = spawn('python3', [path.join(__dirname, '..', 'platform', 'web', 'serve.py'), site, String(port)],
+                        { stdio: 'ignore' });
+    let ended = false;
+    child.on('exit', () => { ended = true; });
+    for (let i = 0; i < 50 && !ended; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      const up = await new Promise((resolve) => http.get('http://127.0.0.1:' + port + '/index.html', (r) => {
+        r.resume();
+        resolve(r.statusCode === 200);
+      }).on('error', () => resolve(false)));
+      if (up && !ended) return { port, child };
+    }
+    child.kill();
   }
-  child.kill();
-  throw new Error('the site server did not start');
+  throw new Error('the site server found no free port in ' + first + '-' + last);
 }
 
 function transferred(port, name) {
