@@ -379,7 +379,7 @@ const velunorCanvas = {
     const halted = $('halted');
     if (text.endsWith(' - Pause')) {
       halted.textContent = 'Pause: eine Taste spielt weiter.';
-    } else if (text.endsWith(' - beendet')) {
+    } else if (/ - beendet( |$)/.test(text)) {
       halted.textContent = 'Das Programm ist am Ende: eine Taste oder „Neu starten“ geht weiter.';
       $('ending').textContent = '';
       $('ended').hidden = false;
