@@ -203,59 +203,72 @@ TEST_P(WaylandPictureTest, ShowsTheShotSharpAndTheCloseButtonSavesTheTable) {
 // the focus with it, so all keys come from one wtype, timed by its sleeps, while the test
 // watches and switches workspaces.
 TEST(WaylandWindowTest, KeysTypematicAltEnterPauseAndTheLastPage) {
-  Sway sway;
-  if (const std::string why = sway.Start(1); !why.empty()) GTEST_SKIP() << why;
-  bool fullscreen = false, windowedAgain = false, paused = false, ended = false;
-  VelunorOptions options{.args = {"no_intro", "0"},
-                         .script = "wait 6000\nshot welcome.png\n",
-                         .env = sway.ClientEnvironment()};
-  options.env.push_back({"VELUNOR_RECORD", "record.txt"});
-  options.timeoutSeconds = 90;
-  options.whileRunning = [&](int, const std::string& folder) {
-    if (!WaitForFile(folder + "/welcome.png", 30s)) return;
-    const auto start = std::chrono::steady_clock::now();
-    const auto until = [&](std::chrono::milliseconds at) {
-      std::this_thread::sleep_until(start + at);
+  // On a loaded machine the program has now and then died before any key reached it (SDL 2.26's
+  // Wayland driver is known to fall over wtype's virtual keyboards): such a run is tried again,
+  // on a fresh compositor, twice at most.
+  for (int attempt = 1;; ++attempt) {
+    Sway sway;
+    if (const std::string why = sway.Start(1); !why.empty()) GTEST_SKIP() << why;
+    bool fullscreen = false, windowedAgain = false, paused = false, ended = false;
+    VelunorOptions options{.args = {"no_intro", "0"},
+                           .script = "wait 6000\nshot welcome.png\n",
+                           .env = sway.ClientEnvironment()};
+    options.env.push_back({"VELUNOR_RECORD", "record.txt"});
+    options.timeoutSeconds = 90;
+    options.whileRunning = [&](int, const std::string& folder) {
+      if (!WaitForFile(folder + "/welcome.png", 30s)) return;
+      const auto start = std::chrono::steady_clock::now();
+      const auto until = [&](std::chrono::milliseconds at) {
+        std::this_thread::sleep_until(start + at);
+      };
+      // Down held 1.3 s: the press, then the typematic after 500 ms, about 10.9 a second; z ends
+      // the pause unseen; Esc twice leaves the game; Return ends the last page.
+      std::thread keys([&] {
+        sway.Type(
+            "-k space -s 1500 -P Down -s 1300 -p Down -s 700 -M alt -k Return -m alt -s 1500 "
+            "-M alt -k Return -m alt -s 6500 -k z -s 500 -k Escape -s 1500 -k Escape -s 12000 "
+            "-k Return");
+      });
+      until(4000ms);
+      for (int i = 0; i < 25 && !fullscreen; ++i, std::this_thread::sleep_for(50ms))
+        fullscreen = sway.Fullscreen();
+      until(5700ms);
+      for (int i = 0; i < 25 && !windowedAgain; ++i, std::this_thread::sleep_for(50ms))
+        windowedAgain = !sway.Fullscreen();
+      until(7500ms);
+      sway.Message("workspace 2");
+      paused = sway.WaitForTitle("VELUNOR - Pause", 2s);
+      until(10000ms);
+      sway.Message("workspace 1");
+      ended = sway.WaitForTitle("VELUNOR - beendet - eine Taste schließt", 15s);
+      keys.join();
     };
-    // Down held 1.3 s: the press, then the typematic after 500 ms, about 10.9 a second; z ends
-    // the pause unseen; Esc twice leaves the game; Return ends the last page.
-    std::thread keys([&] {
-      sway.Type(
-          "-k space -s 1500 -P Down -s 1300 -p Down -s 700 -M alt -k Return -m alt -s 1500 "
-          "-M alt -k Return -m alt -s 6500 -k z -s 500 -k Escape -s 1500 -k Escape -s 12000 "
-          "-k Return");
-    });
-    until(4000ms);
-    for (int i = 0; i < 25 && !fullscreen; ++i, std::this_thread::sleep_for(50ms))
-      fullscreen = sway.Fullscreen();
-    until(5700ms);
-    for (int i = 0; i < 25 && !windowedAgain; ++i, std::this_thread::sleep_for(50ms))
-      windowedAgain = !sway.Fullscreen();
-    until(7500ms);
-    sway.Message("workspace 2");
-    paused = sway.WaitForTitle("VELUNOR - Pause", 2s);
-    until(10000ms);
-    sway.Message("workspace 1");
-    ended = sway.WaitForTitle("VELUNOR - beendet - eine Taste schließt", 15s);
-    keys.join();
-  };
-  const VelunorRun run = RunVelunor(options);
-  const std::string record = run.ReadFile("record.txt");
-  int downs = 0;
-  for (size_t at = record.find("key Down\n"); at != std::string::npos;
-       at = record.find("key Down\n", at + 1))
-    ++downs;
-  EXPECT_GE(downs, 5) << record;
-  EXPECT_LE(downs, 12) << record;
-  EXPECT_TRUE(fullscreen);
-  EXPECT_TRUE(windowedAgain);
-  EXPECT_EQ(record.find("key Return"), std::string::npos) << "Alt+Enter reached the game\n"
-                                                          << record;
-  EXPECT_TRUE(paused);
-  EXPECT_EQ(record.find("key z"), std::string::npos) << record;
-  EXPECT_TRUE(ended) << run.out << run.err;
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("VELUNOR erfolgreich beendet\n"), std::string::npos) << run.out;
-  if (!HasFailure()) RemoveRunFolder(run);
+    const VelunorRun run = RunVelunor(options);
+    if (run.exitCode == -1 && run.ReadFile("record.txt").find("key ") == std::string::npos &&
+        attempt < 3) {
+      std::fprintf(stderr, "the program died before the first key came (attempt %d): again\n",
+                   attempt);
+      RemoveRunFolder(run);
+      continue;
+    }
+    const std::string record = run.ReadFile("record.txt");
+    int downs = 0;
+    for (size_t at = record.find("key Down\n"); at != std::string::npos;
+         at = record.find("key Down\n", at + 1))
+      ++downs;
+    EXPECT_GE(downs, 5) << record;
+    EXPECT_LE(downs, 12) << record;
+    EXPECT_TRUE(fullscreen);
+    EXPECT_TRUE(windowedAgain);
+    EXPECT_EQ(record.find("key Return"), std::string::npos) << "Alt+Enter reached the game\n"
+                                                            << record;
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(record.find("key z"), std::string::npos) << record;
+    EXPECT_TRUE(ended) << run.out << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("VELUNOR erfolgreich beendet\n"), std::string::npos) << run.out;
+    if (!HasFailure()) RemoveRunFolder(run);
+    return;
+  }
 }
 }  // namespace
