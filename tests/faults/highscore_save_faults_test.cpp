@@ -224,6 +224,35 @@ TEST_F(HighscoreReplaceTest, AFolderThePlayerCannotWriteStillTakesTheTable) {
   EXPECT_EQ(TemporaryFiles(), std::set<std::string>{});
 }
 
+// Forks one copy of the game per name, each with that name's result (500 + its place in
+// names), and lets them all save at the same moment; true when every copy saved.
+bool CopiesSaveAtOnce(const std::vector<std::string>& names) {
+  int gate[2];
+  if (pipe(gate) != 0) return false;
+  std::vector<pid_t> copies;
+  for (size_t copy = 0; copy < names.size(); ++copy) {
+    copies.push_back(fork());
+    if (copies.back() == 0) {
+      close(gate[1]);
+      HighscoreTable.Names[10].Assign(names[copy]);
+      HighscoreTable.Scores[10] = 500 + static_cast<int>(copy);
+      EnterHighscore(0);
+      char byte;
+      [[maybe_unused]] const ssize_t opened = read(gate[0], &byte, 1);  // all start at once
+      SaveAndExit();
+    }
+  }
+  close(gate[0]);
+  close(gate[1]);
+  bool saved = true;
+  for (pid_t copy : copies) {
+    int status = 0;
+    waitpid(copy, &status, 0);
+    saved = saved && WIFEXITED(status) && WEXITSTATUS(status) == kSaved;
+  }
+  return saved;
+}
+
 // Two copies of the game in one folder, each with a new result, saving at the same moment:
 // never a runtime error, never an empty or damaged table, and neither result lost.
 TEST_F(HighscoreReplaceTest, TwoCopiesSavingAtOnceKeepBothResults) {
@@ -231,28 +260,7 @@ TEST_F(HighscoreReplaceTest, TwoCopiesSavingAtOnceKeepBothResults) {
   for (int round = 0; round < kRounds; ++round) {
     WriteFileBytes(kHighscoreFileName, TableImage({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     LoadHighscores();
-    int gate[2];
-    ASSERT_EQ(pipe(gate), 0);
-    pid_t copies[2];
-    for (int copy = 0; copy < 2; ++copy) {
-      copies[copy] = fork();
-      if (copies[copy] == 0) {
-        close(gate[1]);
-        HighscoreTable.Names[10].Assign(copy == 0 ? "ERSTE" : "ZWEITE");
-        HighscoreTable.Scores[10] = 500 + copy;
-        EnterHighscore(0);
-        char byte;
-        [[maybe_unused]] const ssize_t opened = read(gate[0], &byte, 1);  // both start at once
-        SaveAndExit();
-      }
-    }
-    close(gate[0]);
-    close(gate[1]);
-    for (pid_t copy : copies) {
-      int status = 0;
-      waitpid(copy, &status, 0);
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kSaved) << "round " << round;
-    }
+    ASSERT_TRUE(CopiesSaveAtOnce({"ERSTE", "ZWEITE"})) << "round " << round;
     ASSERT_EQ(ReadFileBytes(kHighscoreFileName).size(), static_cast<size_t>(kHighscoreFileBytes));
     HighscoreTable = {};
     LoadHighscores();
@@ -272,28 +280,9 @@ TEST_F(HighscoreReplaceTest, CopiesSavingAtOnceWithoutLocksKeepEveryResult) {
   for (int round = 0; round < kRounds; ++round) {
     WriteFileBytes(kHighscoreFileName, TableImage({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     LoadHighscores();
-    int gate[2];
-    ASSERT_EQ(pipe(gate), 0);
-    std::vector<pid_t> copies;
-    for (int copy = 0; copy < kCopies; ++copy) {
-      copies.push_back(fork());
-      if (copies.back() == 0) {
-        close(gate[1]);
-        HighscoreTable.Names[10].Assign("K" + std::to_string(copy));
-        HighscoreTable.Scores[10] = 500 + copy;
-        EnterHighscore(0);
-        char byte;
-        [[maybe_unused]] const ssize_t opened = read(gate[0], &byte, 1);  // all start at once
-        SaveAndExit();
-      }
-    }
-    close(gate[0]);
-    close(gate[1]);
-    for (pid_t copy : copies) {
-      int status = 0;
-      waitpid(copy, &status, 0);
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kSaved) << "round " << round;
-    }
+    std::vector<std::string> names;
+    for (int copy = 0; copy < kCopies; ++copy) names.push_back("K" + std::to_string(copy));
+    ASSERT_TRUE(CopiesSaveAtOnce(names)) << "round " << round;
     HighscoreTable = {};
     LoadHighscores();
     for (int place = 1; place <= kCopies; ++place)
