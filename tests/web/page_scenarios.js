@@ -367,15 +367,6 @@ async function main() {
     await browser.close();
     server.close();
   }
-  if (checker.failed) {
-    console.log('kept ' + scratch);
-    process.exit(1);
-  }
-  fs.rmSync(scratch, { recursive: true, force: true });
 }
 
-main().catch((error) => {
-  console.error(error);
-  console.log('kept ' + scratch);
-  process.exit(1);
-});
+support.finish(main, checker, scratch);

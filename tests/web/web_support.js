@@ -231,8 +231,24 @@ async function pressKey(cdp, key, code, keyCode) {
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
 }
 
+// Runs a scenario script's main: its scratch folder is removed when every check passed, and
+// kept and named when one failed or the script threw.
+function finish(main, checker, scratch) {
+  main().then(() => {
+    if (checker.failed) {
+      console.log('kept ' + scratch);
+      process.exit(1);
+    }
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }, (error) => {
+    console.error(error);
+    console.log('kept ' + scratch);
+    process.exit(1);
+  });
+}
+
 module.exports = {
   driverOrSkip, browserFlags, makeChecker, decodePng, smallScoresTable, tableNames, kArgs, kSeed,
   kToTheWelcome, kToTheNameDialog, scratchFolder, runNative, nativeShot, serve, seedTable,
-  storedTable, programFile, canvasShows, pressKey, chromiumPath,
+  storedTable, programFile, canvasShows, pressKey, chromiumPath, finish,
 };
