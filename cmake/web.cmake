@@ -27,6 +27,7 @@ add_library(velunor_window STATIC ${WINDOW_SOURCES})
 target_include_directories(velunor_window PRIVATE ${CMAKE_SOURCE_DIR})
 
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp platform/web/*.cpp)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "_win32\\.cpp$")
 list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/platform/png_encode_libpng.cpp
   ${CMAKE_SOURCE_DIR}/platform/sha256_nettle.cpp)
 add_library(velunor_platform STATIC ${PLATFORM_SOURCES} ${CONSOLE_GLYPHS})

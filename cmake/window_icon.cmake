@@ -7,6 +7,7 @@
 add_executable(velunor_icon ${CMAKE_SOURCE_DIR}/packaging/velunor_icon.cpp
                             ${CMAKE_SOURCE_DIR}/platform/png_file.cpp
                             ${CMAKE_SOURCE_DIR}/platform/side_file.cpp
+                            ${CMAKE_SOURCE_DIR}/platform/os_files_posix.cpp
                             ${CMAKE_SOURCE_DIR}/platform/png_encode_libpng.cpp)
 target_include_directories(velunor_icon PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(velunor_icon PRIVATE PNG::PNG)

@@ -1,20 +1,12 @@
 #include "platform/file_replace.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <thread>
 
 #include "platform/file_faults.h"
+#include "platform/os_files.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -27,16 +19,14 @@ constexpr int kInPlace = -1;
 // A placing whose temporary file was taken away meanwhile (as a leftover): write it again.
 constexpr int kTemporaryGone = -2;
 
-int folderLock = -1;
 bool locksRefused = false;
 NewFile* unplacedFile = nullptr;
 
 std::string RandomSuffix() {
   unsigned char bytes[kSuffixLength];
-  if (getentropy(bytes, sizeof bytes) != 0) {
+  if (!OsRandomBytes(bytes, sizeof bytes)) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (size_t i = 0; i < sizeof bytes; ++i)
-      bytes[i] = static_cast<unsigned char>((now >> (8 * i)) ^ (getpid() >> i));
+    for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(now >> (8 * i));
   }
   std::string suffix;
   for (unsigned char b : bytes) suffix += kLetters[b % (sizeof kLetters - 1)];
@@ -48,8 +38,8 @@ std::string RandomSuffix() {
 int CreateTemporary(const char* name, std::string& temporary) {
   for (int attempt = 0; attempt < 50; ++attempt) {
     temporary = std::string(name) + "." + RandomSuffix();
-    const int fd = open(temporary.c_str(),
-                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd = OsOpen(temporary.c_str(),
+                          kOsReadWrite | kOsCreate | kOsExclusive | kOsNoFollow | kOsPrivate);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -57,33 +47,34 @@ int CreateTemporary(const char* name, std::string& temporary) {
 
 void Discard(DosFile& file, const std::string& temporary) {
   FileClose(file);
-  unlink(temporary.c_str());
+  OsRemove(temporary.c_str());
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+bool DiskFull(int error) {
+#ifdef EDQUOT
+  if (error == EDQUOT) return true;
+#endif
+  return error == ENOSPC;
 }
 
 // Up to `size` bytes of a plain file, read without following a link or waiting on a pipe.
 std::vector<uint8_t> ReadUpTo(const char* path, size_t size) {
   std::vector<uint8_t> bytes;
-  const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OsOpen(path, kOsRead | kOsNoFollow);
   if (fd < 0) return bytes;
-  struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  OsFileInfo info;
+  if (OsInfo(fd, info) && info.regular) {
     bytes.resize(size);
     size_t done = 0;
     while (done < size) {
-      const ssize_t got = pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
+      const long got = OsReadAt(fd, bytes.data() + done, size - done, done);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       done += static_cast<size_t>(got);
     }
     bytes.resize(done);
   }
-  close(fd);
+  OsClose(fd);
   return bytes;
 }
 
@@ -92,23 +83,22 @@ std::vector<uint8_t> ReadUpTo(const char* path, size_t size) {
 // A file with a second name is refused: it is someone's other file as well, and the in-place
 // write would turn that one into the table.
 int WriteInPlace(const char* name, const void* data, size_t size, std::vector<uint8_t>* before) {
-  const int fd = open(
-      name, (before ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int fd = OsOpen(name, (before ? kOsReadWrite : kOsWrite) | kOsCreate | kOsNoFollow);
   if (fd < 0) return kAccessDenied;
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1) {
-    close(fd);
+  OsFileInfo info;
+  if (!OsInfo(fd, info) || !info.regular || info.links > 1) {
+    OsClose(fd);
     return kAccessDenied;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  OsWaitOnTransfers(fd);
   if (before) {
     before->resize(size);
-    const ssize_t got = pread(fd, before->data(), size, 0);
+    const long got = OsReadAt(fd, before->data(), size, 0);
     before->resize(got > 0 ? static_cast<size_t>(got) : 0);
   }
   DosFile file{fd};
   FileWrite(file, data, size);
-  if (ftruncate(fd, static_cast<off_t>(size)) != 0) RunTimeError(kWriteError);
+  if (OsTruncate(fd, size) != 0) RunTimeError(kWriteError);
   FileFlush(file);
   FileClose(file);
   return 0;
@@ -117,8 +107,8 @@ int WriteInPlace(const char* name, const void* data, size_t size, std::vector<ui
 // The new contents, whole and flushed, in a temporary file with the old file's mode and owner.
 // Returns 0 with `temporary` named, or kInPlace.
 int WriteTemporary(const char* name, const void* data, size_t size, std::string& temporary) {
-  struct stat old;
-  const bool exists = lstat(name, &old) == 0 && S_ISREG(old.st_mode);
+  OsFileInfo old;
+  const bool exists = OsPathInfo(name, old, false) && old.regular;
   const int fd = CreateTemporary(name, temporary);
   // A folder the player may not write, holding a table the player may: the classic shared
   // set-up of a game installed for several players.
@@ -127,21 +117,18 @@ int WriteTemporary(const char* name, const void* data, size_t size, std::string&
   if (exists) {
     // Another owner or group than ours is kept only where we may give it (root may); where we
     // may not, a new file would take the table from the players who share it.
-    const bool ownerKept = (old.st_uid == geteuid() && old.st_gid == getegid()) ||
-                           fchown(fd, old.st_uid, old.st_gid) == 0;
-    if (!ownerKept) {
+    if (!OsKeepOwner(fd, old)) {
       Discard(file, temporary);
       return kInPlace;
     }
-    fchmod(fd, old.st_mode & 07777);
+    OsSetMode(fd, old.mode);
   } else {
-    fchmod(fd, NewFileMode());
+    OsSetMode(fd, OsNewFileMode());
   }
   if (!FileWriteAll(file, data, size)) {
     const int error = errno;
     Discard(file, temporary);
-    if ((error == ENOSPC || error == EDQUOT) && exists && static_cast<size_t>(old.st_size) >= size)
-      return kInPlace;
+    if (DiskFull(error) && exists && old.size >= size) return kInPlace;
     RunTimeError(kWriteError);
   }
   if (SyncFile(fd) != 0 && errno != EINVAL && errno != EROFS) {
@@ -153,8 +140,8 @@ int WriteTemporary(const char* name, const void* data, size_t size, std::string&
 }
 
 bool TemporaryGone(const std::string& temporary) {
-  struct stat info;
-  return lstat(temporary.c_str(), &info) != 0 && errno == ENOENT;
+  OsFileInfo info;
+  return !OsPathInfo(temporary.c_str(), info, false) && errno == ENOENT;
 }
 
 // Where no two names can be swapped at once: what is there now, then the rename. Another save
@@ -162,22 +149,22 @@ bool TemporaryGone(const std::string& temporary) {
 int PlaceRenaming(const std::string& temporary, const char* name, size_t size,
                   std::vector<uint8_t>& before) {
   before = ReadUpTo(name, size);
-  if (std::rename(temporary.c_str(), name) == 0) return 0;
+  if (OsReplace(temporary.c_str(), name) == 0) return 0;
   if (TemporaryGone(temporary)) return kTemporaryGone;
-  unlink(temporary.c_str());
+  OsRemove(temporary.c_str());
   return kAccessDenied;
 }
 
 int PlaceExchanging(const std::string& temporary, const char* name, size_t size,
                     std::vector<uint8_t>& before) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    struct stat current;
-    if (lstat(name, &current) != 0) {
+    OsFileInfo current;
+    if (!OsPathInfo(name, current, false)) {
       if (errno != ENOENT) break;
       // No file there: a hard link puts ours in place only if none has appeared meanwhile.
       before.clear();
-      if (link(temporary.c_str(), name) == 0) {
-        unlink(temporary.c_str());
+      if (OsLink(temporary.c_str(), name) == 0) {
+        OsRemove(temporary.c_str());
         return 0;
       }
       if (errno == EEXIST) continue;
@@ -185,12 +172,11 @@ int PlaceExchanging(const std::string& temporary, const char* name, size_t size,
       return PlaceRenaming(temporary, name, size, before);
     }
     // A link or a pipe in its place is replaced as a rename replaces it, never moved aside.
-    if (!S_ISREG(current.st_mode)) return PlaceRenaming(temporary, name, size, before);
-#if defined(RENAME_EXCHANGE) && !defined(__EMSCRIPTEN__)
-    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name, RENAME_EXCHANGE) == 0) {
+    if (!current.regular) return PlaceRenaming(temporary, name, size, before);
+    if (OsExchange(temporary.c_str(), name) == 0) {
       // The file that was there now has the temporary name.
       before = ReadUpTo(temporary.c_str(), size);
-      unlink(temporary.c_str());
+      OsRemove(temporary.c_str());
       return 0;
     }
     if (errno == ENOENT) {
@@ -198,10 +184,9 @@ int PlaceExchanging(const std::string& temporary, const char* name, size_t size,
       continue;  // the file went away meanwhile
     }
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) break;
-#endif
     return PlaceRenaming(temporary, name, size, before);
   }
-  unlink(temporary.c_str());
+  OsRemove(temporary.c_str());
   return kAccessDenied;
 }
 
@@ -220,9 +205,9 @@ void PlaceUnplacedFile() {
   if (!unplacedFile) return;
   NewFile& file = *unplacedFile;
   unplacedFile = nullptr;
-  if (file.file.handle >= 0) close(file.file.handle);
+  if (file.file.handle >= 0) OsClose(file.file.handle);
   file.file.handle = -1;
-  if (std::rename(file.temporary.c_str(), file.name.c_str()) != 0) unlink(file.temporary.c_str());
+  if (OsReplace(file.temporary.c_str(), file.name.c_str()) != 0) OsRemove(file.temporary.c_str());
 }
 }  // namespace
 
@@ -230,8 +215,8 @@ int FileReplace(const char* name, const void* data, size_t size) {
   std::string temporary;
   if (WriteTemporary(name, data, size, temporary) == kInPlace)
     return WriteInPlace(name, data, size, nullptr);
-  if (std::rename(temporary.c_str(), name) != 0) {
-    unlink(temporary.c_str());
+  if (OsReplace(temporary.c_str(), name) != 0) {
+    OsRemove(temporary.c_str());
     return kAccessDenied;
   }
   return 0;
@@ -250,14 +235,13 @@ int FileExchange(const char* name, const void* data, size_t size, std::vector<ui
 }
 
 int NewFileCreate(NewFile& file, const char* name) {
-  struct stat old;
-  if (lstat(name, &old) == 0 && (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0))
-    return kAccessDenied;
+  OsFileInfo old;
+  if (OsPathInfo(name, old, false) && (!old.regular || old.readOnly)) return kAccessDenied;
   file.name = name;
   const int fd = CreateTemporary(name, file.temporary);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? 3 : kAccessDenied;
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  fchmod(fd, NewFileMode());
+  OsWaitOnTransfers(fd);
+  OsSetMode(fd, OsNewFileMode());
   file.file.handle = fd;
   static const bool registered = std::atexit(PlaceUnplacedFile) == 0;
   (void)registered;
@@ -269,46 +253,30 @@ void NewFilePlace(NewFile& file) {
   FileFlush(file.file);
   FileClose(file.file);
   if (unplacedFile == &file) unplacedFile = nullptr;
-  if (std::rename(file.temporary.c_str(), file.name.c_str()) != 0) {
+  if (OsReplace(file.temporary.c_str(), file.name.c_str()) != 0) {
     const int error = errno;
-    unlink(file.temporary.c_str());
+    OsRemove(file.temporary.c_str());
     RunTimeError(error == ENOENT || error == ENOTDIR ? 3 : kAccessDenied);
   }
 }
 
 void RemoveLeftovers(const char* name) {
-  DIR* folder = opendir(".");
-  if (!folder) return;
   const std::string prefix = std::string(name) + ".";
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  while (const dirent* entry = readdir(folder)) {
-    if (!IsLeftoverName(entry->d_name, prefix)) continue;
-    struct stat info;
-    if (fstatat(dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode))
-      continue;
-    const double age = static_cast<double>(now.tv_sec - info.st_mtim.tv_sec) +
-                       static_cast<double>(now.tv_nsec - info.st_mtim.tv_nsec) / 1e9;
-    if (age * 1000 > kLockWaitMs) unlinkat(dirfd(folder), entry->d_name, 0);
+  const int64_t now = OsNow();
+  for (const std::string& entry : OsFolderNames(".")) {
+    if (!IsLeftoverName(entry.c_str(), prefix)) continue;
+    OsFileInfo info;
+    if (!OsPathInfo(entry.c_str(), info, false) || !info.regular) continue;
+    if ((now - info.modified) / 1'000'000 > kLockWaitMs) OsRemove(entry.c_str());
   }
-  closedir(folder);
 }
 
 bool FolderLock() {
-  folderLock = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderLock < 0 || locksRefused) return false;
-  for (int waited = 0; waited < kLockWaitMs; waited += 10) {
-    if (flock(folderLock, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;  // no locks on this file system
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return !locksRefused && OsLockFolder(kLockWaitMs);
 }
 
 void FolderUnlock() {
-  if (folderLock >= 0) close(folderLock);
-  folderLock = -1;
+  OsUnlockFolder();
 }
 
 void RefuseFolderLockForTests(bool refuse) {

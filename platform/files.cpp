@@ -1,10 +1,7 @@
-// DOS-like file services on POSIX files. A file whose owner may not write it is treated as
-// carrying the DOS read-only attribute: it does not open for writing, not even for root.
+// DOS-like file services on the system's files (os_files.h). A file whose owner may not
+// write it is treated as carrying the DOS read-only attribute: it does not open for writing,
+// not even for root.
 #include "platform/files.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +9,7 @@
 #include <string_view>
 
 #include "platform/file_faults.h"
+#include "platform/os_files.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -51,35 +49,35 @@ int DosError(int error) {
 
 // Whether an existing file is write-protected; a missing path reports its own error later.
 bool ReadOnly(const char* name) {
-  struct stat info;
-  if (stat(name, &info) != 0) return false;
-  return S_ISDIR(info.st_mode) || (info.st_mode & S_IWUSR) == 0;
+  OsFileInfo info;
+  if (!OsPathInfo(name, info)) return false;
+  return info.folder || info.readOnly;
 }
 
 // A missing file in an existing folder is "file not found"; a missing folder "path not found".
 int MissingError(const char* name) {
-  struct stat info;
-  if (lstat(name, &info) == 0) return kAccessDenied;
+  OsFileInfo info;
+  if (OsPathInfo(name, info, false)) return kAccessDenied;
   if (errno == ENOTDIR) return kPathNotFound;
   std::string_view path(name);
-  const auto slash = path.rfind('/');
+  const auto slash = path.find_last_of(kOsPathSeparator == '/' ? "/" : "/\\");
   if (slash == std::string_view::npos || slash == 0) return kFileNotFound;
   const std::string folder(path.substr(0, slash));
-  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? kFileNotFound : kPathNotFound;
+  return OsPathInfo(folder.c_str(), info) && info.folder ? kFileNotFound : kPathNotFound;
 }
 
 int OpenWith(DosFile& file, const char* name, int flags) {
   file.handle = -1;
   // Opened without blocking, so a pipe or device in place of a game file is refused at once
   // below instead of hanging the program.
-  const int fd = open(name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  const int fd = OsOpen(name, flags);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? MissingError(name) : DosError(errno);
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
+  OsFileInfo info;
+  if (!OsInfo(fd, info) || !info.regular) {
+    OsClose(fd);
     return kAccessDenied;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  OsWaitOnTransfers(fd);
   file.handle = fd;
   return 0;
 }
@@ -94,11 +92,11 @@ int FileOpenExisting(DosFile& file, const char* name) {
     file.handle = -1;
     return kAccessDenied;
   }
-  return OpenWith(file, name, O_RDWR);
+  return OpenWith(file, name, kOsReadWrite);
 }
 
 int FileOpenRead(DosFile& file, const char* name) {
-  return OpenWith(file, name, O_RDONLY);
+  return OpenWith(file, name, kOsRead);
 }
 
 int FileCreate(DosFile& file, const char* name) {
@@ -107,7 +105,7 @@ int FileCreate(DosFile& file, const char* name) {
     return kAccessDenied;
   }
   // A link in place of a file the game writes would carry the write out of the folder.
-  return OpenWith(file, name, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  return OpenWith(file, name, kOsReadWrite | kOsCreate | kOsTruncate | kOsNoFollow);
 }
 
 size_t FileReadBlock(DosFile& file, void* buffer, size_t count) {
@@ -115,7 +113,7 @@ size_t FileReadBlock(DosFile& file, void* buffer, size_t count) {
   size_t done = 0;
   while (done < count) {
     const size_t want = FaultLimit(FileFault::kReadFails, count - done, kReadError);
-    const ssize_t got = read(file.handle, static_cast<char*>(buffer) + done, want);
+    const long got = OsRead(file.handle, static_cast<char*>(buffer) + done, want);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) RunTimeError(kReadError);
     if (got == 0) break;
@@ -134,8 +132,8 @@ bool FileWriteAll(DosFile& file, const void* buffer, size_t count) {
   size_t done = 0;
   while (done < count) {
     const size_t want = FaultAllowance(FileFault::kDiskFull, count - done);
-    const ssize_t put =
-        want == 0 ? 0 : write(file.handle, static_cast<const char*>(buffer) + done, want);
+    const long put =
+        want == 0 ? 0 : OsWrite(file.handle, static_cast<const char*>(buffer) + done, want);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       if (put == 0) errno = ENOSPC;
@@ -154,19 +152,19 @@ void FileWrite(DosFile& file, const void* buffer, size_t count) {
 void FileSeek(DosFile& file, uint32_t offset) {
   RequireOpen(file);
   FaultSpend(FileFault::kSeekFails, FaultLimit(FileFault::kSeekFails, 1, kReadError));  // one seek
-  if (lseek(file.handle, static_cast<off_t>(offset), SEEK_SET) < 0) RunTimeError(kReadError);
+  if (!OsSeek(file.handle, offset)) RunTimeError(kReadError);
 }
 
 uint64_t FileSize(DosFile& file) {
   RequireOpen(file);
-  struct stat info;
-  if (fstat(file.handle, &info) != 0) RunTimeError(kReadError);
-  return static_cast<uint64_t>(info.st_size);
+  OsFileInfo info;
+  if (!OsInfo(file.handle, info)) RunTimeError(kReadError);
+  return info.size;
 }
 
 void FileClose(DosFile& file) {
   RequireOpen(file);
-  close(file.handle);
+  OsClose(file.handle);
   file.handle = -1;
 }
 
@@ -177,27 +175,26 @@ void FileFlush(DosFile& file) {
 
 void FileErase(const char* name) {
   if (ReadOnly(name)) RunTimeError(kAccessDenied);
-  if (unlink(name) != 0)
+  if (OsRemove(name) != 0)
     RunTimeError(errno == ENOENT || errno == ENOTDIR ? MissingError(name) : DosError(errno));
 }
 
 void FileEraseIfSame(DosFile& file, const char* name) {
   RequireOpen(file);
-  struct stat opened, named;
-  if (fstat(file.handle, &opened) != 0) RunTimeError(kReadError);
-  if (lstat(name, &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
-    return;
+  OsFileInfo opened, named;
+  if (!OsInfo(file.handle, opened)) RunTimeError(kReadError);
+  if (!OsPathInfo(name, named, false) || !OsSameFile(named, opened)) return;
   if (ReadOnly(name)) RunTimeError(kAccessDenied);
-  if (unlink(name) != 0 && errno != ENOENT) RunTimeError(DosError(errno));
+  if (OsRemove(name) != 0 && errno != ENOENT) RunTimeError(DosError(errno));
 }
 
 void FileRename(const char* from, const char* to) {
-  if (std::rename(from, to) != 0)
+  if (OsRename(from, to) != 0)
     RunTimeError(errno == ENOENT || errno == ENOTDIR ? MissingError(from) : DosError(errno));
 }
 
 int SyncFile(int fd) {
-  return skipSync ? 0 : fsync(fd);
+  return skipSync ? 0 : OsSync(fd);
 }
 
 void SkipFileSyncForTests(bool skip) {

@@ -1,7 +1,5 @@
 // The mode switch of the graphics kernel (the user driver velunor.bgi, initgraph, closegraph)
 // and the text operations, which draw with the program's stroked font.
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
+#include "platform/os_files.h"
 #include "platform/text_page_internal.h"
 
 namespace {
@@ -38,9 +37,8 @@ constexpr size_t kMaxDriverFileBytes = 4096;
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
   std::string text, why;
   if (!ReadBoundedFile(path, kMaxDriverFileBytes, text, why)) {
-    struct stat info;
-    const bool regular = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    if (!regular) return false;
+    OsFileInfo info;
+    if (!OsPathInfo(path.c_str(), info) || !info.regular) return false;
   }
   bytes.assign(text.begin(), text.end());
   return true;

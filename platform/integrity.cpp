@@ -1,12 +1,10 @@
 #include "platform/integrity.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/os_files.h"
 
 // The record, 44 bytes at the end of velunor.dat:
 //   0   8  magic "VLNRSUM1" (ASCII)
@@ -59,17 +57,16 @@ bool IntegrityRecordMatchesFile(const std::vector<uint8_t>& record, const std::s
   if (record.size() != kIntegrityRecordBytes) return false;
   const uint32_t size = RecordedProgramSize(record);
   // Opened without waiting, so a pipe or a device in its place is refused at once.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OsOpen(path.c_str(), kOsRead);
   if (fd < 0) return false;
-  struct stat info;
-  bool whole =
-      fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) == size;
+  OsFileInfo info;
+  bool whole = OsInfo(fd, info) && info.regular && info.size == size;
   uint64_t read = 0;
   std::array<uint8_t, 32> digest{};
   if (whole)
     digest = Sha256Of([&](uint8_t* buffer, size_t capacity) -> size_t {
       for (;;) {
-        const ssize_t got = ::read(fd, buffer, capacity);
+        const long got = OsRead(fd, buffer, capacity);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) whole = false;
         if (got <= 0) return 0;
@@ -77,7 +74,10 @@ bool IntegrityRecordMatchesFile(const std::vector<uint8_t>& record, const std::s
         return static_cast<size_t>(got);
       }
     });
-  close(fd);
+  OsClose(fd);
   // A file that grew or shrank while it was read is not the one the record describes.
   return whole && read == size && record == RecordOf(size, digest);
+}
+bool IntegrityRecordMatchesProgram(const std::vector<uint8_t>& record) {
+  return IntegrityRecordMatchesFile(record, OsProgramFile());
 }

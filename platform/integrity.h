@@ -24,6 +24,8 @@ uint32_t RecordedProgramSize(const std::vector<uint8_t>& record);
 // read, a block at a time, so the check never holds the whole program; a file that is not a
 // plain file of exactly the recorded size is not read at all.
 bool IntegrityRecordMatchesFile(const std::vector<uint8_t>& record, const std::string& path);
+// The same for the running program's own file.
+bool IntegrityRecordMatchesProgram(const std::vector<uint8_t>& record);
 // SHA-256 digest of a block of bytes.
 std::array<uint8_t, 32> Sha256(const uint8_t* data, size_t size);
 // SHA-256 digest of what `read` gives: it fills up to `capacity` bytes of `buffer` and returns

@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
+#include "platform/os_runtime.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/text_page.h"
@@ -44,21 +45,20 @@ void PlatformInit(int argc, char** argv) {
         std::string("VELUNOR_SEED must be a whole number from 0 to 18446744073709551615, not \"") +
         seedText + "\"");
   InputScript script;
-  if (const char* path = std::getenv("VELUNOR_INPUT"); path && *path) {
+  if (const std::string path = OsEnvironmentPath("VELUNOR_INPUT"); !path.empty()) {
     std::string text, why;
     if (!ReadBoundedFile(path, kMaxScriptBytes, text, why))
-      Refuse(std::string("cannot read the input script ") + path + ": " + why);
+      Refuse("cannot read the input script " + path + ": " + why);
     std::string error;
-    if (!ParseInputScript(text, script, error))
-      Refuse(std::string("input script ") + path + " " + error);
+    if (!ParseInputScript(text, script, error)) Refuse("input script " + path + " " + error);
   }
   // What a record names, so that it replays this run: the environment's seed and the program's
   // own command line first, then the script's.
   if (!seedGiven) seed = script.seed ? *script.seed : ClockSeed();
   SetRunSeed(seed);
   if (arguments.empty() && script.args) arguments = *script.args;
-  const char* record = std::getenv("VELUNOR_RECORD");
-  if (record && *record) RecorderOpen(record, seed, arguments);
+  if (const std::string record = OsEnvironmentPath("VELUNOR_RECORD"); !record.empty())
+    RecorderOpen(record.c_str(), seed, arguments);
   StartBackend(mode, script, true);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/clock_alarm.h"
+#include "platform/os_runtime.h"
 #include "platform/runtime_internal.h"
 #include "platform/text_page.h"
 #include "platform/text_page_internal.h"
@@ -20,7 +21,7 @@ bool ending = false;
 bool endedFromOutside = false;  // the window closed or a signal: the player has seen enough
 volatile std::sig_atomic_t signalled = 0;
 
-void OnSignal(int) {
+void OnEndRequest() {
   signalled = 1;
   SetClockAlarm(0);
 }
@@ -57,10 +58,10 @@ void SaveBeforeLeaving() {
   if (emergencyHook && !ending) emergencyHook();
 }
 
+// SIGINT, SIGTERM and SIGHUP (a closed terminal), or on Windows Ctrl+C, the console's close,
+// log-off and shut-down.
 void CatchEndingSignals() {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  std::signal(SIGHUP, OnSignal);
+  OsCatchEndRequests(OnEndRequest);
 }
 
 bool ExitRequested() {

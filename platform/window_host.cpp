@@ -7,9 +7,6 @@
 // (a stalled desktop, the Pause key) is not made to race: the clocks are set level again.
 #include "platform/window_host.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +22,8 @@
 #include "platform/input_script.h"
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
+#include "platform/os_files.h"
+#include "platform/os_runtime.h"
 #include "platform/png_file.h"
 #include "platform/runtime_internal.h"
 #include "platform/screen_shot.h"
@@ -214,8 +213,8 @@ void Present(uint64_t now) {
 // The whole path is told: the game folder of the installed game is a hidden one.
 void TakeScreenshot() {
   const std::string name = ScreenshotFileName(std::time(nullptr));
-  char folder[4096];
-  const std::string path = getcwd(folder, sizeof folder) ? std::string(folder) + "/" + name : name;
+  const std::string folder = OsCurrentFolder();
+  const std::string path = folder.empty() ? name : folder + kOsPathSeparator + name;
   if (SaveScreenShot(name))
     std::fprintf(stderr, "velunor: screen saved as %s\n", path.c_str());
   else
@@ -374,13 +373,13 @@ WindowSettings SettingsFromEnvironment() {
 
 std::string ScreenshotFileName(std::time_t when) {
   std::tm local{};
-  localtime_r(&when, &local);
+  OsLocalTime(when, local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "velunor-%Y%m%d-%H%M%S", &local);
   std::string name = std::string(stamp) + ".png";
   // A dangling link counts as taken: the shot never goes where a planted link points.
-  struct stat taken;
-  for (int n = 2; lstat(name.c_str(), &taken) == 0; ++n)
+  OsFileInfo taken;
+  for (int n = 2; OsPathInfo(name.c_str(), taken, false); ++n)
     name = std::string(stamp) + "-" + std::to_string(n) + ".png";
   return name;
 }
@@ -391,13 +390,14 @@ bool WindowHostOpen() {
     std::fprintf(stderr, "velunor: no window: %s\n", error.c_str());
     return false;
   }
-  if (const char* path = std::getenv("VELUNOR_FRAME_LOG"); path && *path) {
+  if (const std::string path = OsEnvironmentPath("VELUNOR_FRAME_LOG"); !path.empty()) {
     std::string why;
     frameLog = OpenSideFile(path, why);
     if (frameLog)
       setvbuf(frameLog, nullptr, _IOLBF, 0);
     else
-      std::fprintf(stderr, "velunor: cannot write the frame log %s: %s\n", path, why.c_str());
+      std::fprintf(stderr, "velunor: cannot write the frame log %s: %s\n", path.c_str(),
+                   why.c_str());
   }
   // A lost display ends the program as a closed window does: the table is saved.
   WindowOnDisplayLost(EmergencyExit);

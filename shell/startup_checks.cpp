@@ -87,7 +87,7 @@ bool ProgramFileUnaltered() {
   FileClose(data);
   // A program file of another size than the record's, 64 bits of it, is never read: one grown
   // by 4 GiB neither fills the memory nor passes for the original.
-  return IntegrityRecordMatchesFile(record, "/proc/self/exe");
+  return IntegrityRecordMatchesProgram(record);
 }
 
 // Written under a temporary name and put in place whole: another copy starting at the same
