@@ -15,12 +15,14 @@ DEB ?= build-deb
 WEB_PORT ?= 8000
 # Emscripten's JavaScript optimiser needs Debian's acorn.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
+WINDOWS_BUILD ?= build-windows$(STRICT)
+WINDOWS_TOOLCHAIN = cmake/mingw-w64-x86_64.cmake
 
 # CMake's own makefiles need not tell every folder they enter and leave.
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all build setup setup-test setup-bench setup-web play test check bench clean install uninstall deb \
-  web web-play
+  web web-play windows setup-windows
 
 all: build
 
@@ -36,10 +38,14 @@ setup-bench:
 setup-web:
 	@bash tools/setup-debian.sh web
 
+setup-windows:
+	@bash tools/setup-debian.sh windows
+
 # One configuration for every command on a folder. The tests are part of it when GoogleTest
 # is installed (make setup-test); `make play` builds only the game whatever it holds.
 CONFIGURE = cmake -S . -B $(BUILD) -DVELUNOR_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
-  -DVELUNOR_WEB_SITE=$(abspath $(WEB_BUILD))/site $(CMAKE_FLAGS)
+  -DVELUNOR_WEB_SITE=$(abspath $(WEB_BUILD))/site \
+  -DVELUNOR_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) $(CMAKE_FLAGS)
 
 # Everything: the game, the tests and the benchmarks.
 build:
@@ -87,6 +93,16 @@ web-play: web
 	@echo "VELUNOR in the browser: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
 	python3 platform/web/serve.py $(WEB_BUILD)/site $(WEB_PORT)
 
+# The Windows program, cross-built: build-windows/velunor-VERSION-windows-x86_64.zip. SDL2.dll is
+# built once from Debian's source and kept in ~/.cache/velunor (VELUNOR_CACHE=folder for another);
+# the code generators and the resource builder come from the native build.
+windows: setup-windows build
+	sdl2=$$(JOBS=$(JOBS) bash tools/windows/build-sdl2.sh $(WINDOWS_TOOLCHAIN)) && \
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release -DVELUNOR_WERROR=$(WERROR) -DVELUNOR_HOST_BUILD=$(abspath $(BUILD)) \
+	  -DVELUNOR_SDL2_PREFIX=$$sdl2
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 # The Debian package, built from a copy of this tree: $(DEB)/velunor_VERSION_amd64.deb.
 deb:
 	@bash tools/setup-debian.sh deb
@@ -98,4 +114,5 @@ uninstall:
 	@bash tools/uninstall.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD) build build-werror build-web build-web-werror
+	rm -rf $(BUILD) $(WEB_BUILD) $(WINDOWS_BUILD) build build-werror build-web build-web-werror \
+	  build-windows build-windows-werror

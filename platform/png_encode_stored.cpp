@@ -80,7 +80,7 @@ bool EncodeStoredPng(FILE* file, const PngImage& image) {
   return std::fwrite(out.data(), 1, out.size(), file) == out.size();
 }
 
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
 bool EncodePng(FILE* file, const PngImage& image) {
   return EncodeStoredPng(file, image);
 }

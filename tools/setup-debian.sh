@@ -5,6 +5,9 @@
 #   tools/setup-debian.sh test    that, and what the tests, sanitizers and fuzzers need (make test)
 #   tools/setup-debian.sh bench   the tests', and perf, which times the benchmarks' CPU exactly
 #   tools/setup-debian.sh deb     that, and what building and checking the Debian package needs
+#   tools/setup-debian.sh windows the game's, and the Windows build's: the MinGW-w64 cross
+#                                 compiler, dpkg-dev for Debian's SDL2 source, zip, and wine and
+#                                 Xvfb for its tests
 #   tools/setup-debian.sh web     the game's, and the browser build's: emscripten, node and
 #                                 Chromium for its tests, and the browser driver of
 #                                 tests/web/package-lock.json (npm ci, no browser download)
@@ -19,6 +22,7 @@ test=(libgtest-dev googletest python3 xvfb xdotool x11-utils imagemagick openbox
 deb=(dpkg-dev debhelper lintian autopkgtest)
 bench=(linux-perf)
 web=(emscripten chromium)
+windows=(g++-mingw-w64-x86-64-posix dpkg-dev unzip wine wine64 xvfb xdotool)
 # A node from elsewhere (with its own npm) will do; Debian's npm would conflict with it.
 command -v node >/dev/null || web+=(nodejs)
 command -v npm >/dev/null || web+=(npm)
@@ -37,8 +41,9 @@ case "${1-}" in
   bench) packages=("${game[@]}" "${test[@]}" "${bench[@]}") ;;
   deb) packages=("${game[@]}" "${test[@]}" "${deb[@]}") ;;
   web) packages=("${game[@]}" "${web[@]}") ;;
+  windows) packages=("${game[@]}" "${windows[@]}") ;;
   *)
-    echo "usage: $0 game|test|bench|deb|web" >&2
+    echo "usage: $0 game|test|bench|deb|web|windows" >&2
     exit 2
     ;;
 esac

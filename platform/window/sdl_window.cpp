@@ -14,9 +14,15 @@
 #endif
 
 // The icon is cut from the title picture at build time and linked into the program alone; other
-// users of the window (tests, benchmarks) do without it.
+// users of the window (tests, benchmarks) do without it. A Windows program has no weak
+// symbols, and there the program is the window's only user.
+#if VELUNOR_ICON_ALWAYS_LINKED
+extern const unsigned char kWindowIconRgba[];
+extern const int kWindowIconSize;
+#else
 extern const unsigned char kWindowIconRgba[] __attribute__((weak));
 extern const int kWindowIconSize __attribute__((weak));
+#endif
 
 namespace {
 SDL_Window* window = nullptr;
@@ -79,7 +85,9 @@ void StartSize(int scale, int& width, int& height) {
 }
 
 void SetIcon() {
+#if !VELUNOR_ICON_ALWAYS_LINKED
   if (!kWindowIconRgba || !&kWindowIconSize) return;
+#endif
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<unsigned char*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize, 32,
       4 * kWindowIconSize, SDL_PIXELFORMAT_RGBA32);

@@ -54,7 +54,7 @@ class CheckIncludesTest(unittest.TestCase):
             ("game/stones.cpp", "#include <wayland-client.h>\n", "no row of the table allows it"),
             ("game/stones.cpp", "#include <GL/gl.h>\n", "no row of the table allows it"),
             ("shell/main_menu.cpp", "#include <stdio.h>\n", "no C++ standard header"),
-            ("platform/files.cpp", "#include <windows.h>\n", "no row of the table allows it"),
+            ("platform/files.cpp", "#include <sys/socket.h>\n", "no row of the table allows it"),
             ("tests/x_test.cpp", "#include <cstdio>\n#include <xcb/xcb.h>\n", "no row"),
         ]
         for path, text, expected in cases:
