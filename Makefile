@@ -60,11 +60,12 @@ play: setup
 	cmake --build $(BUILD) -j $(JOBS) --target velunor_play
 	sh $(BUILD)/play/velunor
 
-# The whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# every reader of outside input under libFuzzer for a bounded time.
+# The whole suite (the browser and Windows builds against this one included), then again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every reader of outside input under
+# libFuzzer for a bounded time.
 test: WERROR = ON
-test: setup-test build web
-	cd $(BUILD) && VELUNOR_REQUIRE_WEB=1 ctest --output-on-failure -j $(JOBS)
+test: setup-test build web windows
+	cd $(BUILD) && VELUNOR_REQUIRE_WEB=1 VELUNOR_REQUIRE_WINDOWS=1 ctest --output-on-failure -j $(JOBS)
 	bash tools/ci/sanitize.sh build-asan
 	bash tools/ci/fuzz.sh build-fuzz
 

@@ -29,6 +29,9 @@ void SetErrnoFromWin32(DWORD error) {
     case ERROR_ALREADY_EXISTS:
       errno = EEXIST;
       break;
+    case ERROR_INVALID_PARAMETER:
+      errno = EINVAL;
+      break;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       errno = ENOSPC;
@@ -79,17 +82,42 @@ std::wstring Folded(const std::string& name) {
 }
 }  // namespace
 
+// Opened with every kind of sharing, delete included, as POSIX files are: another copy of the
+// game may then put a new table in place of one this copy holds open.
 int OsOpen(const char* path, int flags) {
   const std::wstring wide = WideFromUtf8(path);
   if ((flags & kOsNoFollow) && IsLink(wide)) {
     errno = ELOOP;
     return -1;
   }
-  int how = (flags & 3) == kOsWrite ? _O_WRONLY : (flags & 3) == kOsReadWrite ? _O_RDWR : _O_RDONLY;
-  if (flags & kOsCreate) how |= _O_CREAT;
-  if (flags & kOsTruncate) how |= _O_TRUNC;
-  if (flags & kOsExclusive) how |= _O_EXCL;
-  return _wopen(wide.c_str(), how | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  const int transfer = flags & 3;
+  const DWORD access = transfer == kOsWrite       ? GENERIC_WRITE
+                       : transfer == kOsReadWrite ? GENERIC_READ | GENERIC_WRITE
+                                                  : GENERIC_READ;
+  DWORD disposition = OPEN_EXISTING;
+  if (flags & kOsCreate)
+    disposition = flags & kOsExclusive  ? CREATE_NEW
+                  : flags & kOsTruncate ? CREATE_ALWAYS
+                                        : OPEN_ALWAYS;
+  else if (flags & kOsTruncate)
+    disposition = TRUNCATE_EXISTING;
+  const HANDLE handle =
+      CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    SetErrnoFromWin32(GetLastError());
+    return -1;
+  }
+  const int fd =
+      _open_osfhandle(reinterpret_cast<intptr_t>(handle), transfer == kOsRead    ? _O_RDONLY
+                                                          : transfer == kOsWrite ? _O_WRONLY
+                                                                                 : _O_RDWR);
+  if (fd < 0) {
+    CloseHandle(handle);
+    return -1;
+  }
+  _setmode(fd, _O_BINARY);
+  return fd;
 }
 
 // Win32 files never wait on a pipe the way POSIX ones may; a pipe is refused by its type.
