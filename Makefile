@@ -60,7 +60,7 @@ play: setup
 	cmake --build $(BUILD) -j $(JOBS) --target velunor_play
 	sh $(BUILD)/play/velunor
 
-# The whole suite (the browser and Windows builds against this one included), then again under
+# The whole suite, the browser and Windows builds against this one included, then again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then every reader of outside input under
 # libFuzzer for a bounded time.
 test: WERROR = ON

@@ -31,6 +31,17 @@ const char* UsageText() {
          "  --help      zeigt diese Hilfe\n"
          "  --version   zeigt die Version\n"
          "\n"
+#ifdef _WIN32
+         // The Windows program plays in its own folder (platform/start_win32.cpp).
+         "Das Spiel läuft im Ordner von velunor.exe: dort braucht es velunor.dat und\n"
+         "velunor.bgi, dort schreibt es velunor.his (Highscores) und velunor.doc\n"
+         "(Anleitung). Ist dieser Ordner nicht beschreibbar, spielt es in\n"
+         "%APPDATA%\\VELUNOR.\n"
+         "\n"
+         "Umgebung: VELUNOR_VIDEO (window oder headless), VELUNOR_INPUT, VELUNOR_SEED,\n"
+         "VELUNOR_RECORD. Mehr in velunor.doc; die Anleitung als UTF-8-Text ist\n"
+         "velunor.txt neben velunor.exe.\n";
+#else
          "Das Spiel läuft im aktuellen Ordner: dort braucht es velunor.dat und\n"
          "velunor.bgi, dort schreibt es velunor.his (Highscores) und velunor.doc\n"
          "(Anleitung). Der installierte Befehl velunor richtet dafür den Ordner\n"
@@ -39,6 +50,7 @@ const char* UsageText() {
          "Umgebung: VELUNOR_VIDEO (window oder headless), VELUNOR_INPUT, VELUNOR_SEED,\n"
          "VELUNOR_RECORD. Mehr in velunor.doc und unter \"man 6 velunor\".\n"
          "Die Anleitung als UTF-8-Text: " VELUNOR_MANUAL_PATH "\n";
+#endif
 }
 
 const char* VersionText() {

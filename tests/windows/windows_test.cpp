@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -311,6 +313,47 @@ TEST(WindowsZip, HoldsThePlayersFilesAndStartsFromAnyFolder) {
   if (!HasFailure()) {
     RemoveRunFolder(run);
     fs::remove_all(base);
+  }
+}
+
+// Unpacked where the player may not write (a read-only file system here, as Program Files is
+// for a player), the game plays in %APPDATA%\VELUNOR with copies of the read-only files.
+TEST(WindowsZip, PlaysInTheUsersFolderWhereItsOwnCannotBeWritten) {
+  REQUIRE_WINDOWS_BUILD();
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a read-only file system needs root";
+  const std::string base = MakeTestFolder("velunor-wine-readonly");
+  const std::string readOnly = base + "/Programme";
+  fs::create_directory(readOnly);
+  if (mount("tmpfs", readOnly.c_str(), "tmpfs", 0, "size=16m") != 0)
+    GTEST_SKIP() << "no tmpfs mount here: " << std::strerror(errno);
+  const bool unpacked =
+      std::system(("cd '" + readOnly + "' && unzip -q '" + kZip + "'").c_str()) == 0 &&
+      mount(nullptr, readOnly.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  const std::string users = kPrefix + "/drive_c/users";
+  for (const auto& user : fs::directory_iterator(users))
+    fs::remove_all(user.path() / "AppData/Roaming/VELUNOR");
+  VelunorRun run;
+  if (unpacked)
+    run = RunVelunor({.args = {"no_intro"},
+                      .script = "wait 4000\nshot checks.txt\n",
+                      .copyGameFiles = false,
+                      .launcher = {kWine, readOnly + "/velunor-" VELUNOR_VERSION
+                                                     "-windows-x86_64/velunor.exe"}});
+  umount2(readOnly.c_str(), MNT_DETACH);
+  ASSERT_TRUE(unpacked);
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  std::string folder;
+  for (const auto& user : fs::directory_iterator(users))
+    if (fs::exists(user.path() / "AppData/Roaming/VELUNOR/velunor.doc"))
+      folder = (user.path() / "AppData/Roaming/VELUNOR").string();
+  ASSERT_FALSE(folder.empty()) << "no velunor.doc in any user's %APPDATA%\\VELUNOR";
+  EXPECT_TRUE(ReadFileBytes(folder + "/velunor.dat") == ReadFileBytes(kGame + "/velunor.dat"));
+  EXPECT_TRUE(ReadFileBytes(folder + "/velunor.bgi") == ReadFileBytes(kGame + "/velunor.bgi"));
+  EXPECT_NE(ReadFileText(folder + "/checks.txt").find("Checksumme O.K."), std::string::npos);
+  if (!HasFailure()) {
+    RemoveRunFolder(run);
+    fs::remove_all(base);
+    fs::remove_all(folder);
   }
 }
 
