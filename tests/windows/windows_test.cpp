@@ -63,6 +63,27 @@ bool WineReady() {
   return ready;
 }
 
+// A prefix for the window alone: wine's desktop process, which the wine server keeps for every
+// later program of its prefix, takes the display of the program that started it, and the other
+// tests start it without one. Linked to the shared prefix's files but for the registry, which
+// wine rewrites.
+std::string WindowPrefix() {
+  const std::string prefix = kPrefix + "-window";
+  if (!fs::exists(prefix + "/system.reg")) {
+    fs::remove_all(prefix);
+    const std::string copy = "cp -al '" + kPrefix + "' '" + prefix + "' && cd '" + prefix +
+                             "' && for f in *.reg; do rm \"$f\" && cp '" + kPrefix +
+                             "'/\"$f\" .; done";
+    if (std::system(copy.c_str()) != 0) return "";
+  }
+  return prefix;
+}
+
+void EndWineServer(const std::string& prefix) {
+  [[maybe_unused]] const int ended =
+      std::system(("WINEPREFIX='" + prefix + "' wineserver -k >/dev/null 2>&1").c_str());
+}
+
 #define REQUIRE_WINDOWS_BUILD()                                                         \
   do {                                                                                  \
     if (!WindowsBuildPresent()) {                                                       \
@@ -357,11 +378,14 @@ TEST(WindowsZip, PlaysInTheUsersFolderWhereItsOwnCannotBeWritten) {
   }
 }
 
-// Under wine on a virtual X display: the window shows the screen the program drew, and a key
-// pressed there reaches the game.
-TEST(WindowsWindow, ShowsThePictureAndTakesAKey) {
+// Under wine on a virtual X display: the window shows the screen the program drew, a key
+// pressed there reaches the game, and Ctrl+C ends it with the table saved.
+TEST(WindowsWindow, ShowsThePictureTakesAKeyAndEndsOnCtrlC) {
   REQUIRE_WINDOWS_BUILD();
   if (WindowToolsMissing()) GTEST_SKIP() << "Xvfb, import or xdotool missing";
+  const std::string prefix = WindowPrefix();
+  ASSERT_FALSE(prefix.empty());
+  EndWineServer(prefix);  // one a run before may have left, on its display
   VirtualDisplay display;
   ASSERT_TRUE(display.Start());
   IndexedImage shot;
@@ -369,29 +393,35 @@ TEST(WindowsWindow, ShowsThePictureAndTakesAKey) {
   std::string detail;
   bool sawShot = false, found = false, recorded = false;
   int differing = -1;
+  const auto drive = [&](int pid, const std::string& folder) {
+    sawShot = WaitForPng(folder + "/welcome.png", shot, 60s);
+    found = VelunorWindowGeometry(display.Name(), window);
+    if (sawShot && found)
+      differing = CaptureUntilWindowShows(display.Name(), folder + "/screen.ppm", window, shot,
+                                          detail, 20s);
+    PressInWindow(display, "Return");
+    recorded = WaitForFileText(folder + "/record.txt", "key Return", 20s);
+    // Wine hands a SIGINT to the program as Ctrl+C, which ends it as designed; the system's
+    // own handler would end it with the code of an interruption and nothing saved.
+    kill(pid, SIGINT);
+  };
   const VelunorRun run =
       RunVelunor(UnderWine({.args = {"no_intro"},
                             .script = "wait 10000\nshot welcome.png\nwait 60000\n",
                             .env = {{"VELUNOR_VIDEO", "window"},
                                     {"DISPLAY", display.Name()},
+                                    {"WINEPREFIX", prefix},
                                     {"VELUNOR_RECORD", "record.txt"},
                                     {"VELUNOR_SEED", "11"}},
                             .timeoutSeconds = 90,
-                            .whileRunning = [&](int pid, const std::string& folder) {
-                              sawShot = WaitForPng(folder + "/welcome.png", shot, 60s);
-                              found = VelunorWindowGeometry(display.Name(), window);
-                              if (sawShot && found)
-                                differing =
-                                    CaptureUntilWindowShows(display.Name(), folder + "/screen.ppm",
-                                                            window, shot, detail, 20s);
-                              PressInWindow(display, "Return");
-                              recorded = WaitForFileText(folder + "/record.txt", "key Return", 20s);
-                              kill(pid, SIGKILL);
-                            }}));
+                            .whileRunning = drive}));
   ASSERT_TRUE(sawShot) << run.err;
   ASSERT_TRUE(found);
   EXPECT_EQ(differing, 0) << detail;
   EXPECT_TRUE(recorded) << run.ReadFile("record.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.ReadFile("velunor.his").size(), 407u);
+  EndWineServer(prefix);
   RemoveIfPassed({&run});
 }
 }  // namespace
