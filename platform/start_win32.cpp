@@ -23,6 +23,7 @@
 #include "platform/win32_text.h"
 
 namespace {
+UINT consolePage = 0;
 constexpr const wchar_t* kReadOnlyFiles[] = {L"velunor.dat", L"velunor.bgi"};
 constexpr const wchar_t* kPathVariables[] = {L"VELUNOR_INPUT", L"VELUNOR_RECORD",
                                              L"VELUNOR_FRAME_LOG"};
@@ -61,7 +62,14 @@ bool ReadWhole(const std::wstring& path, std::vector<char>& bytes) {
 // starting at the same moment never reads half of it.
 void Renew(const std::wstring& from, const std::wstring& to) {
   std::vector<char> source, copy;
-  if (!ReadWhole(from, source)) return;
+  if (!ReadWhole(from, source)) {
+    // A file gone from the program's folder is gone from the player's too, so the start-up
+    // reports it missing as it would there.
+    if (GetFileAttributesW(from.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        GetLastError() == ERROR_FILE_NOT_FOUND)
+      DeleteFileW(to.c_str());
+    return;
+  }
   if (ReadWhole(to, copy) && copy == source) return;
   const std::wstring temporary = to + L"." + std::to_wstring(GetCurrentProcessId());
   const HANDLE file =
@@ -119,7 +127,11 @@ struct Start {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // The program writes UTF-8; the console it shares with its shell gets its own code page
+    // back at the end.
+    consolePage = GetConsoleOutputCP();
     SetConsoleOutputCP(CP_UTF8);
+    std::atexit([] { SetConsoleOutputCP(consolePage); });
     if (OnlyPrints()) return;
     for (const wchar_t* variable : kPathVariables) MakeWhole(variable);
     const std::wstring program = ProgramFolder();

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "tests/e2e_platform/window_support.h"
@@ -123,8 +122,15 @@ void ExpectSameShot(const VelunorRun& native, const VelunorRun& wine, const std:
 }
 
 // The script's path as each system writes it (/tmp/... and Z:\tmp\...) is the same file.
-std::string WithoutScriptPath(const std::string& text) {
-  return std::regex_replace(text, std::regex("[^ ]*script\\.txt"), "script.txt");
+std::string WithoutScriptPath(std::string text) {
+  const std::string name = "script.txt";
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    const size_t space = text.rfind(' ', at);
+    const size_t from = space == std::string::npos ? 0 : space + 1;
+    text.erase(from, at - from);
+    at = from;
+  }
+  return text;
 }
 
 void ExpectSameEnd(const VelunorRun& native, const VelunorRun& wine) {
