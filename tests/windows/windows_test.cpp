@@ -50,7 +50,8 @@ bool WineReady() {
     if (lock < 0 || flock(lock, LOCK_EX) != 0) return false;
     bool made = fs::exists(kPrefix + "/system.reg");
     if (!made) {
-      const std::string boot = "'" + kWine + "' wineboot -i >/dev/null 2>&1";
+      // The registry reaches its files when the wine server ends.
+      const std::string boot = "'" + kWine + "' wineboot -i >/dev/null 2>&1; wineserver -w";
       // A wine without its 32-bit half reports a failure, yet the prefix is whole.
       [[maybe_unused]] const int booted = std::system(boot.c_str());
       made = fs::exists(kPrefix + "/system.reg");
