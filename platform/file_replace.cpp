@@ -267,7 +267,7 @@ void RemoveLeftovers(const char* name) {
     if (!IsLeftoverName(entry.c_str(), prefix)) continue;
     OsFileInfo info;
     if (!OsPathInfo(entry.c_str(), info, false) || !info.regular) continue;
-    if ((now - info.modified) / 1'000'000 > kLockWaitMs) OsRemove(entry.c_str());
+    if (now - info.modified > int64_t{kLockWaitMs} * 1'000'000) OsRemove(entry.c_str());
   }
 }
 

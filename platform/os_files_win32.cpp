@@ -230,12 +230,23 @@ int OsRename(const char* from, const char* to) {
 }
 
 // Write-through: the call returns only when the new name is on the disk, as a flushed rename
-// on POSIX.
+// on POSIX. Win32 refuses to replace a file while anyone has it open, however it is shared:
+// another copy of the game reading the table, a virus scanner or an indexer looking at the new
+// file. Those hold it for moments, so the move is tried again for a few seconds.
 int OsReplace(const char* from, const char* to) {
-  if (MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return 0;
-  SetErrnoFromWin32(GetLastError());
+  const std::wstring source = WideFromUtf8(from), target = WideFromUtf8(to);
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    if (MoveFileExW(source.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return 0;
+    error = GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) break;
+    Sleep(10);
+  }
+  SetErrnoFromWin32(error);
   return -1;
 }
 
