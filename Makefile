@@ -66,7 +66,8 @@ play: setup
 test: WERROR = ON
 test: setup-test build web windows
 	cd $(BUILD) && VELUNOR_REQUIRE_WEB=1 VELUNOR_REQUIRE_WINDOWS=1 ctest --output-on-failure -j $(JOBS)
-	bash tools/ci/sanitize.sh build-asan
+	CMAKE_FLAGS="-DVELUNOR_WEB_SITE=$(abspath $(WEB_BUILD))/site \
+	  -DVELUNOR_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD))" bash tools/ci/sanitize.sh build-asan
 	bash tools/ci/fuzz.sh build-fuzz
 
 # The suite alone, for a quick look while working.

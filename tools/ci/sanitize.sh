@@ -6,7 +6,8 @@
 # Any report fails the run, also one from a program that a test starts and whose exit code the
 # test does not look at: every report is written to a file of its own, and the script fails
 # when there is one. Environment: JOBS (parallel builds and tests, default: the number of
-# cores), CTEST_ARGS (extra ctest arguments, e.g. "-R Highscore").
+# cores), CTEST_ARGS (extra ctest arguments, e.g. "-R Highscore"), CMAKE_FLAGS (extra configure
+# arguments, e.g. the browser and Windows builds the suite compares with).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,8 +15,9 @@ build=${1:-build-asan}
 [[ $build = /* ]] || build=$root/$build
 jobs=${JOBS:-$(nproc)}
 
+# shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -DVELUNOR_SANITIZE=ON -DVELUNOR_WERROR=ON -DBUILD_TESTING=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_FLAGS:-}
 cmake --build "$build" -j "$jobs"
 
 reports=$build/sanitizer-reports
