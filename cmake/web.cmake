@@ -11,14 +11,7 @@ set(HOST_PAGE_KEYS_TOOL ${VELUNOR_HOST_BUILD}/tools/velunor_page_keys)
 set(HOST_ICON_TOOL ${VELUNOR_HOST_BUILD}/velunor_icon)
 set(VELUNOR_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(VELUNOR_GAME_DIR ${VELUNOR_SITE_DIR})
-set(UNIFONT_HEX /usr/share/unifont/unifont.hex CACHE FILEPATH "GNU Unifont glyphs for the text console")
-
-set(CONSOLE_GLYPHS ${CMAKE_BINARY_DIR}/generated/console_glyphs.inc)
-add_custom_command(OUTPUT ${CONSOLE_GLYPHS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND ${HOST_GLYPHS_TOOL} ${UNIFONT_HEX} ${CONSOLE_GLYPHS}
-  DEPENDS ${HOST_GLYPHS_TOOL} ${UNIFONT_HEX}
-  COMMENT "Code page 437 console glyphs from GNU Unifont")
+include(${CMAKE_CURRENT_LIST_DIR}/host_console_glyphs.cmake)
 
 # The canvas enlarges the picture with the window's own scaler.
 file(GLOB WINDOW_SOURCES CONFIGURE_DEPENDS platform/window/canvas_*.cpp)

@@ -14,14 +14,7 @@ set(HOST_RESOURCES_TOOL ${VELUNOR_HOST_BUILD}/tools/velunor_resources)
 set(HOST_WINDOW_ICON ${VELUNOR_HOST_BUILD}/generated/window_icon.cpp)
 set(HOST_MANUAL ${VELUNOR_HOST_BUILD}/doc/velunor.txt)
 set(VELUNOR_GAME_DIR ${CMAKE_BINARY_DIR}/game)
-set(UNIFONT_HEX /usr/share/unifont/unifont.hex CACHE FILEPATH "GNU Unifont glyphs for the text console")
-
-set(CONSOLE_GLYPHS ${CMAKE_BINARY_DIR}/generated/console_glyphs.inc)
-add_custom_command(OUTPUT ${CONSOLE_GLYPHS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND ${HOST_GLYPHS_TOOL} ${UNIFONT_HEX} ${CONSOLE_GLYPHS}
-  DEPENDS ${HOST_GLYPHS_TOOL} ${UNIFONT_HEX}
-  COMMENT "Code page 437 console glyphs from GNU Unifont")
+include(${CMAKE_CURRENT_LIST_DIR}/host_console_glyphs.cmake)
 
 add_library(velunor_sdl2 SHARED IMPORTED)
 set_target_properties(velunor_sdl2 PROPERTIES
