@@ -18,14 +18,6 @@ std::string Session() {
   return ReadFileText(std::string(VELUNOR_TESTS_DIR) + "/run_sequence/play_through/session.txt");
 }
 
-std::vector<std::string> ShotNames(const std::string& script) {
-  std::vector<std::string> names;
-  std::istringstream lines(script);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("shot ", 0) == 0) names.push_back(line.substr(5));
-  return names;
-}
-
 TEST(KeyRecordTest, AClockSeededGameReplaysWithNothingElseSet) {
   const std::string session = Session();
   ASSERT_FALSE(session.empty());

@@ -50,15 +50,6 @@ std::string ShotChecksum(const std::string& path) {
   return text.str();
 }
 
-// The names of the shots, in the order the session takes them.
-std::vector<std::string> ShotNames(const std::string& session) {
-  std::vector<std::string> names;
-  std::istringstream lines(session);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("shot ", 0) == 0) names.push_back(line.substr(5));
-  return names;
-}
-
 // shots.txt: one line "NAME CHECKSUM" a shot.
 std::map<std::string, std::string> ReadChecksums() {
   std::map<std::string, std::string> sums;

@@ -50,6 +50,14 @@ std::string VelunorProgram() {
   return GameDir() + "/velunor";
 }
 
+std::vector<std::string> ShotNames(const std::string& script) {
+  std::vector<std::string> names;
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("shot ", 0) == 0) names.push_back(line.substr(5));
+  return names;
+}
+
 std::string VelunorRun::ReadFile(const std::string& name) const {
   return Slurp(Path(name));
 }

@@ -54,3 +54,5 @@ VelunorRun RunVelunor(const VelunorOptions& options);
 void RemoveRunFolder(const VelunorRun& run);
 // The program's path in the build's game folder.
 std::string VelunorProgram();
+// The names of an input script's shots, in the order it takes them.
+std::vector<std::string> ShotNames(const std::string& script);

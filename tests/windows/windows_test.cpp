@@ -152,14 +152,6 @@ void RemoveIfPassed(const std::vector<const VelunorRun*>& runs) {
   for (const VelunorRun* run : runs) RemoveRunFolder(*run);
 }
 
-std::vector<std::string> ShotNames(const std::string& session) {
-  std::vector<std::string> names;
-  std::istringstream lines(session);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("shot ", 0) == 0) names.push_back(line.substr(5));
-  return names;
-}
-
 const std::string kSession =
     ReadFileText(std::string(VELUNOR_TESTS_DIR) + "/run_sequence/play_through/session.txt");
 
