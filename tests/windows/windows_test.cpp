@@ -44,6 +44,12 @@ bool WindowsBuildPresent() {
 bool WineReady() {
   static const bool ready = [] {
     setenv("WINEPREFIX", kPrefix.c_str(), 1);
+    // Wine keeps its server's sockets in a folder of $TMPDIR that outlives the server: one of
+    // our own beside the prefix, which every wine of these tests then shares.
+    const std::string temp = kPrefix + "-tmp";
+    std::error_code ignored;
+    fs::create_directories(temp, ignored);
+    setenv("TMPDIR", temp.c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);  // no installer dialogs for .NET, Gecko
     const int lock = open((kPrefix + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
