@@ -4,11 +4,14 @@
 // A phone plays by touch and types a name through its soft keyboard; a game pad moves the
 // menu; every failure is told on the page; a damaged stored table has its way out; two tabs
 // keep both their results; after one visit the game starts without a server; the picture's
-// pixels are all of one size. Exit code 0 when all hold, 1 on a failure, 77 (skipped) when
-// Chromium or the driver is missing, unless VELUNOR_REQUIRE_WEB=1.
+// pixels are all of one size, and the screen shows what the native window shows at that size
+// (VELUNOR_ENLARGE_SHOT names tests/web/tools' program, which enlarges a shot as the window
+// does). Exit code 0 when all hold, 1 on a failure, 77 (skipped) when Chromium or the driver
+// is missing, unless VELUNOR_REQUIRE_WEB=1.
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const { spawnSync } = require('child_process');
 const support = require('./web_support');
 const { decodePng, smallScoresTable, tableNames, kArgs, kSeed, kToTheNameDialog, seedTable,
         storedTable, programFile, canvasShows } = support;
@@ -348,13 +351,59 @@ const scenarios = {
       await context.close();
     }
   },
+
+  // The screen itself, read back as the browser shows it, against the native window's scaler
+  // run on the headless shot at the size the canvas takes on the screen.
+  async enlarged() {
+    const enlarger = process.env.VELUNOR_ENLARGE_SHOT;
+    if (!enlarger || !fs.existsSync(enlarger)) {
+      expect(false, 'enlarged: VELUNOR_ENLARGE_SHOT names the program that enlarges a shot');
+      return;
+    }
+    for (const [width, height] of [[1280, 720], [1920, 1080]]) {
+      const { context, page } = await freshPage({ viewport: { width, height } });
+      await page.goto(base + kQuery);
+      const shown = await canvasShows(page, [native.welcome], 20);
+      const box = await page.locator('#view').boundingBox();
+      const size = [Math.round(box.width), Math.round(box.height)];
+      const wanted = path.join(scratch, 'welcome-' + size.join('x') + '.png');
+      const made = spawnSync(enlarger, [path.join(native.folder, 'welcome.png'), ...size.map(String), wanted]);
+      const expected = made.status === 0 ? decodePng(fs.readFileSync(wanted)) : null;
+      // A frame may still be on its way to the screen: a few looks.
+      let detail = 'the canvas never showed the welcome window';
+      for (let look = 0; shown && expected && look < 10 && detail; ++look) {
+        const screen = decodePng(await page.screenshot({ clip: box }));
+        detail = differingPixels(screen, expected);
+        if (detail) await page.waitForTimeout(200);
+      }
+      expect(!detail, 'enlarged at ' + width + ' x ' + height + ': the page shows the native window\'s ' +
+             size.join(' x ') + ' picture pixel for pixel' + (detail ? ' (' + detail + ')' : ''));
+      await context.close();
+    }
+  },
 };
+
+// null when the pictures are equal, or else how they differ.
+function differingPixels(seen, wanted) {
+  if (seen.width !== wanted.width || seen.height !== wanted.height)
+    return 'the screen shows ' + seen.width + ' x ' + seen.height;
+  let count = 0, first = '';
+  for (let i = 0; i < seen.rgba.length; i += 4) {
+    if (seen.rgba.readUInt32BE(i) === wanted.rgba.readUInt32BE(i)) continue;
+    if (!count++) {
+      const hex = (rgba) => rgba.toString('hex', i, i + 3);
+      first = ', first at ' + (i / 4) % seen.width + ',' + Math.floor(i / 4 / seen.width) + ': ' +
+              hex(seen.rgba) + ' for ' + hex(wanted.rgba);
+    }
+  }
+  return count ? count + ' pixels differ' + first : null;
+}
 
 async function main() {
   const shots = support.runNative(scratch, path.resolve(nativeGame), 'menu',
                                   'wait 8900\nshot welcome.png\nkey Return\nwait 3000\nshot menu.png\n' +
                                   'key Down\nwait 1000\nshot menu1.png\nkey Down\nwait 1000\nshot menu2.png\n', null);
-  native = {};
+  native = { folder: shots };
   for (const name of ['welcome', 'menu', 'menu1', 'menu2']) native[name] = support.nativeShot(shots, name + '.png');
   server = await support.serve(path.resolve(site), scripts);
   base = 'http://127.0.0.1:' + server.address().port;
