@@ -105,9 +105,10 @@ function releaseKey(id) {
 }
 
 // Text without a key of its own (an input method, a soft keyboard, a paste) is typed once,
-// through the program's code page 437 mapping as the native window types it.
+// through the program's code page 437 mapping as the native window types it. A text event
+// holds at most 15 bytes, so a word comes a character at a time.
 function typeText(text) {
-  if (text) pushEvent({ kind: kKind.text, text });
+  for (const character of text || '') pushEvent({ kind: kKind.text, text: character });
 }
 
 function toggleFullscreen() {
@@ -162,8 +163,10 @@ function listenForText() {
         e.inputType === 'insertFromPaste') {
       const text = e.data ?? (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
       if (!e.isComposing && !composing) {
+        // Android's browser may not let the page cancel it: the text then lands in the field,
+        // and the input event types it.
         e.preventDefault();
-        typeText(text);
+        if (e.defaultPrevented) typeText(text);
       }
     } else if (e.inputType === 'deleteContentBackward' && !composing) {
       e.preventDefault();

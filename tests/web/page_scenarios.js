@@ -1,10 +1,11 @@
 // The page as players on every device meet it, in headless Chromium, against the native
 // program's shots:
 //   node page_scenarios.js SITE NATIVE_GAME_DIR [SCENARIO...]
-// A phone plays by touch and types a name through its soft keyboard; a game pad moves the
-// menu; every failure is told on the page; a damaged stored table has its way out; two tabs
-// keep both their results; after one visit the game starts without a server; the picture's
-// pixels are all of one size, and the screen shows what the native window shows at that size
+// A phone plays by touch and types a name through its soft keyboard, also as Android's
+// keyboard sends it (keys without a name, then their text); a game pad moves the menu; every
+// failure is told on the page; a damaged stored table has its way out; two tabs keep both
+// their results; after one visit the game starts without a server; the picture's pixels are
+// all of one size, and the screen shows what the native window shows at that size
 // (VELUNOR_ENLARGE_SHOT names tests/web/tools' program, which enlarges a shot as the window
 // does). Exit code 0 when all hold, 1 on a failure, 77 (skipped) when Chromium or the driver
 // is missing, unless VELUNOR_REQUIRE_WEB=1.
@@ -13,7 +14,7 @@ const fs = require('fs');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const support = require('./web_support');
-const { decodePng, smallScoresTable, tableNames, kArgs, kSeed, kToTheNameDialog, seedTable,
+const { decodePng, smallScoresTable, tableNames, tableComments, kArgs, kSeed, kToTheNameDialog, seedTable,
         storedTable, programFile, canvasShows } = support;
 
 const [site, nativeGame, ...only] = process.argv.slice(2);
@@ -26,6 +27,7 @@ const kQuery = '/?args=' + kArgs.join('+') + '&seed=' + kSeed;
 const kNotKept = 'Ergebnisse werden in diesem Browser nicht gespeichert.';
 const kEnd = 'key Return\nwait 3000\nkey Esc\nwait 2000\nkey Esc\nwait 2000\n';
 const scripts = {
+  'dialog.txt': kToTheNameDialog,
   // Tab A enters its result and stays in the menu; tab B enters its own and ends.
   'ann.txt': kToTheNameDialog + 'type Ann\nkey Return\nwait 2000\ntype A\nkey Return\nwait 5000\n' +
              'key Return\nwait 3000\nshot done.txt\n',
@@ -109,6 +111,63 @@ const scenarios = {
     const names = tableNames(await storedTable(page, base));
     expect(names[0] === 'Bee', 'phone: the name typed through Tastatur is kept in place 1 (' + names[0] + ')');
     await context.close();
+  },
+
+  // Android's soft keyboard: each key comes as "Unidentified" (229) and its text follows as
+  // insertText into the field Tastatur focuses, where a browser may not let the page cancel it.
+  // Each letter arrives once, through code page 437: the one it lacks is dropped.
+  async android() {
+    const entry = 'type Jürg\nkey Return\nwait 2000\ntype Öl über Äpfel\nkey Return\nwait 5000\n';
+    const expected = fs.readFileSync(path.join(support.runNative(
+      scratch, path.resolve(nativeGame), 'android', kToTheNameDialog + entry + kEnd + 'key Esc\n',
+      smallScoresTable()), 'velunor.his'));
+    const unidentified = { key: 'Unidentified', code: '', windowsVirtualKeyCode: 229 };
+    const browserEvents = async (page, cdp, text) => {
+      await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...unidentified });
+      await cdp.send('Input.insertText', { text });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...unidentified });
+    };
+    const uncancelable = (page, cdp, text) => page.evaluate((data) => {
+      const field = document.activeElement;
+      const key = (type) => field.dispatchEvent(new KeyboardEvent(type, {
+        key: 'Unidentified', keyCode: 229, which: 229, bubbles: true, cancelable: true }));
+      key('keydown');
+      const init = { inputType: 'insertText', data, bubbles: true };
+      if (field.dispatchEvent(new InputEvent('beforeinput', { ...init, cancelable: false }))) {
+        field.value += data;
+        field.dispatchEvent(new InputEvent('input', init));
+      }
+      key('keyup');
+    }, text);
+    const cases = [
+      // The browser's own events, whose beforeinput the page may cancel, a letter at a time,
+      ['letters', browserEvents, false],
+      // or a word chosen from the keyboard's suggestions (or swiped) whole.
+      ['words', browserEvents, true],
+      // A beforeinput that cannot be cancelled: the text lands in the field, then comes input.
+      ['uncancelable', uncancelable, false],
+    ];
+    for (const [how, deliver, whole] of cases) {
+      const { context, page } = await freshPage({ viewport: { width: 390, height: 844 }, hasTouch: true,
+                                                  isMobile: true });
+      await seedTable(page, base, smallScoresTable());
+      await page.goto(base + kQuery + '&input=dialog.txt');
+      await programFile(page, 'dialog.txt', 60);
+      await page.tap('#view');
+      await tap(page, 'Tastatur');
+      const cdp = await context.newCDPSession(page);
+      for (const [text, pause] of [['Jü€rg', 2500], ['Öl über Äpfel', 1500]]) {
+        for (const piece of whole ? [text] : text) await deliver(page, cdp, piece);
+        await page.waitForTimeout(200);
+        await tap(page, 'Eingabe');
+        await page.waitForTimeout(pause);
+      }
+      await page.close();
+      const stored = await storedTable(await context.newPage(), base);
+      expect(stored.equals(expected), 'android, ' + how + ': "Jü€rg" and "Öl über Äpfel" are kept, "€" dropped ' +
+             '(place 1: "' + tableNames(stored)[0] + '", "' + tableComments(stored)[0] + '")');
+      await context.close();
+    }
   },
 
   // A pad as the Gamepad API gives it: the south button is Return, the stick and the D-pad the

@@ -96,16 +96,24 @@ function smallScoresTable() {
   return file;
 }
 
-// The names of a velunor.his, best first.
-function tableNames(file) {
-  const names = [];
+// The names and the comments of a velunor.his, best first (the German letters of code page
+// 437 read back).
+const kCp437Letters = { 0x81: 'ü', 0x84: 'ä', 0x8e: 'Ä', 0x94: 'ö', 0x99: 'Ö', 0x9a: 'Ü', 0xe1: 'ß' };
+function tableTexts(file, offset, size) {
+  const texts = [];
   for (let place = 0; place < 10 && file.length >= 407; ++place) {
-    let name = '';
-    for (let i = 0; i < file[place * 11]; ++i) name += String.fromCharCode(255 - file[place * 11 + 1 + i]);
-    names.push(name);
+    const at = offset + place * size;
+    let text = '';
+    for (let i = 0; i < Math.min(file[at], size - 1); ++i) {
+      const code = 255 - file[at + 1 + i];
+      text += kCp437Letters[code] || String.fromCharCode(code);
+    }
+    texts.push(text);
   }
-  return names;
+  return texts;
 }
+const tableNames = (file) => tableTexts(file, 0, 11);
+const tableComments = (file) => tableTexts(file, 176, 21);
 
 const kArgs = ['no_intro', '0'];
 const kSeed = '17';
@@ -248,7 +256,7 @@ function finish(main, checker, scratch) {
 }
 
 module.exports = {
-  driverOrSkip, browserFlags, makeChecker, decodePng, smallScoresTable, tableNames, kArgs, kSeed,
-  kToTheWelcome, kToTheNameDialog, scratchFolder, runNative, nativeShot, serve, seedTable,
-  storedTable, programFile, canvasShows, pressKey, chromiumPath, finish,
+  driverOrSkip, browserFlags, makeChecker, decodePng, smallScoresTable, tableNames, tableComments,
+  kArgs, kSeed, kToTheWelcome, kToTheNameDialog, scratchFolder, runNative, nativeShot, serve,
+  seedTable, storedTable, programFile, canvasShows, pressKey, chromiumPath, finish,
 };
