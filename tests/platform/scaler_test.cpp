@@ -370,3 +370,62 @@ TEST_P(FramePainterTest, ChangedPixelsAloneGiveTheWholePicture) {
   }
 }
 }  // namespace
+
+namespace {
+// A run of frames of the kind the screens give, each painted over the last: registers pulsing
+// under scattered text, a few pixels redrawn, both at once. At sizes that are no whole multiple
+// of the picture every seam between rows and columns is a blend, and a piece drawn too narrow,
+// too short or from a stale row shows as a wrong pixel.
+TEST_P(FramePainterTest, FramesPaintedOverEachOtherEndAsTheLastPictureWhole) {
+  struct Case {
+    ScalerKind kind;
+    int width, height;
+  };
+  for (const Case c : {Case{ScalerKind::kSharp, 997, 601}, Case{ScalerKind::kSharp, 401, 263},
+                       Case{ScalerKind::kNearest, 643, 487}, Case{ScalerKind::kNearest, 251, 173},
+                       Case{ScalerKind::kSharp, 1443, 1085}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                 (c.kind == ScalerKind::kSharp ? " sharp" : " nearest"));
+    std::mt19937 random(c.width * 7 + c.height);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // Background in colours 0 to 7; ten lines of sparse text, line k in colour 30 + k.
+    std::vector<uint8_t> pixels(320 * 200);
+    for (uint8_t& p : pixels) p = static_cast<uint8_t>(below(8));
+    for (int line = 0; line < 10; ++line)
+      for (int y = 50 + 13 * line; y < 57 + 13 * line; ++y)
+        for (int x = 20; x < 300; ++x)
+          if (below(3) == 0) pixels[y * 320 + x] = static_cast<uint8_t>(30 + line);
+    uint8_t rgb[768];
+    for (uint8_t& component : rgb) component = static_cast<uint8_t>(below(256));
+    std::vector<uint32_t> surface(static_cast<size_t>(c.width) * c.height);
+    std::vector<uint32_t> expected(surface.size());
+    const ScaleTarget target{surface.data(), c.width, c.height, c.width};
+    FramePainter painter;
+    std::vector<PaintedRect> painted;
+    for (int frame = 0; frame < 16; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      int firstDrawn = 200, lastDrawn = -1;
+      if (frame > 0 && frame % 3 != 1)
+        for (int line = 0; line < 10; ++line)
+          if (below(2)) rgb[3 * (30 + line) + below(3)] = static_cast<uint8_t>(below(256));
+      if (frame > 0 && frame % 3 != 0)
+        for (int i = 0; i < 5; ++i) {
+          const int y = below(200), x = below(320);
+          pixels[y * 320 + x] = static_cast<uint8_t>(below(2) ? below(8) : 30 + below(10));
+          firstDrawn = std::min(firstDrawn, y), lastDrawn = std::max(lastDrawn, y);
+        }
+      uint32_t lut[256];
+      for (int i = 0; i < 256; ++i)
+        lut[i] = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+      painter.Paint(c.kind, pixels.data(), 320, 200, frame ? firstDrawn : 0,
+                    frame ? lastDrawn : 199, rgb, lut, kBorder, target, false, painted);
+      ScaleIndexed(c.kind, pixels.data(), 320, 200, lut, kBorder,
+                   {expected.data(), c.width, c.height, c.width});
+      const auto wrong = std::mismatch(surface.begin(), surface.end(), expected.begin());
+      ASSERT_TRUE(wrong.first == surface.end())
+          << "first wrong pixel at x " << (wrong.first - surface.begin()) % c.width << " y "
+          << (wrong.first - surface.begin()) / c.width;
+    }
+  }
+}
+}  // namespace
