@@ -13,9 +13,10 @@ set(VELUNOR_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(VELUNOR_GAME_DIR ${VELUNOR_SITE_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/host_console_glyphs.cmake)
 
-# The canvas enlarges the picture with the window's own scaler.
+# The canvas enlarges the picture with the window's own painter and scaler.
 file(GLOB WINDOW_SOURCES CONFIGURE_DEPENDS platform/window/canvas_*.cpp)
-list(APPEND WINDOW_SOURCES platform/window/scaler.cpp)
+list(APPEND WINDOW_SOURCES platform/window/frame_painter.cpp platform/window/frame_rows.cpp
+  platform/window/scaler.cpp)
 add_library(velunor_window STATIC ${WINDOW_SOURCES})
 target_include_directories(velunor_window PRIVATE ${CMAKE_SOURCE_DIR})
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/window/scaler.h"
+#include "platform/window/frame_painter.h"
 #include "platform/window/window_system.h"
 
 namespace {
@@ -96,7 +96,9 @@ bool WindowWaitEvent(int64_t microseconds) {
 }
 
 namespace {
-Scaler scaler;
+// The same painter as the window's presenters: it finds what changed and draws just that.
+FramePainter painter;
+std::vector<PaintedRect> painted;
 std::vector<uint32_t> scaled;
 
 EM_JS(void, CanvasArea, (int* size), {
@@ -104,38 +106,6 @@ EM_JS(void, CanvasArea, (int* size), {
   HEAP32[size >> 2] = area[0];
   HEAP32[(size >> 2) + 1] = area[1];
 });
-
-// The rows first to last that differ from the picture shown last, looked for among the rows
-// drawn since and, when colours changed, among the rows that show one of them; false when none
-// does. Everything counts as changed after a change of size, or when whole asks for it. A
-// colour cycle then costs only the rows it colours.
-bool ChangedRows(const uint8_t* pixels, int width, int height, const uint8_t rgb[768], bool whole,
-                 int firstDrawn, int lastDrawn, int& first, int& last) {
-  const size_t size = static_cast<size_t>(width) * height;
-  first = 0, last = height - 1;
-  if (!whole && lastPixels.size() == size) {
-    bool recoloured[256] = {}, anyRecoloured = false;
-    for (int i = 0; i < 256; ++i)
-      if (std::memcmp(&rgb[3 * i], &lastRgb[3 * i], 3) != 0) recoloured[i] = anyRecoloured = true;
-    auto differs = [&](int row) {
-      const uint8_t* line = &pixels[size_t(row) * width];
-      if (std::memcmp(line, &lastPixels[size_t(row) * width], width) != 0) return true;
-      for (int x = 0; anyRecoloured && x < width; ++x)
-        if (recoloured[line[x]]) return true;
-      return false;
-    };
-    if (!anyRecoloured) first = std::max(firstDrawn, 0), last = std::min(lastDrawn, height - 1);
-    while (first <= last && !differs(first)) ++first;
-    while (last >= first && !differs(last)) --last;
-  }
-  std::memcpy(lastRgb, rgb, sizeof lastRgb);
-  if (first > last) return false;
-  lastPixels.resize(size);
-  std::memcpy(&lastPixels[size_t(first) * width], &pixels[size_t(first) * width],
-              size_t(last - first + 1) * width);
-  lastWidth = width, lastHeight = height;
-  return true;
-}
 
 // ImageData bytes: red, green, blue, alpha (little-endian).
 void ImageColours(const uint8_t rgb[768], uint32_t lut[256]) {
@@ -147,32 +117,27 @@ void ImageColours(const uint8_t rgb[768], uint32_t lut[256]) {
 
 // The picture is enlarged here, as the window's sharp scaler does it, to the 4:3 area the
 // page has for it in screen pixels: the browser then shows the canvas one to one and blends
-// nothing, which costs it far less than enlarging a small canvas. Only the rows that show the
-// changed band are drawn and sent.
+// nothing, which costs it far less than enlarging a small canvas. Only the rows that changed
+// are sent.
 void WindowPresent(const WindowFrame& frame) {
-  const uint8_t* pixels = frame.pixels;
-  const uint8_t* rgb = frame.rgb;
   const int width = frame.width, height = frame.height;
   int area[2];
   CanvasArea(area);
-  const bool resized = !scaler.Configured(ScalerKind::kSharp, width, height, area[0], area[1]);
-  int first, last;
-  if (!ChangedRows(pixels, width, height, rgb, frame.whole || resized, frame.firstDrawn,
-                   frame.lastDrawn, first, last))
-    return;
-  if (resized) {
-    scaler.Configure(ScalerKind::kSharp, width, height, area[0], area[1]);
-    scaled.assign(static_cast<size_t>(area[0]) * area[1], 0xFF000000u);
-  }
+  const bool resized =
+      !painter.scaler().Configured(ScalerKind::kSharp, width, height, area[0], area[1]);
+  if (resized) scaled.assign(static_cast<size_t>(area[0]) * area[1], 0xFF000000u);
   uint32_t lut[256];
-  ImageColours(rgb, lut);
+  ImageColours(frame.rgb, lut);
   const ScaleTarget target{scaled.data(), area[0], area[1], area[0]};
-  int top, bottom;
-  scaler.TargetRows(first, last, top, bottom);
-  if (resized) scaler.DrawBorders(0xFF000000u, target);
-  scaler.DrawRows(pixels, lut, target, top, bottom);
-  top += scaler.AreaY(), bottom += scaler.AreaY();
-  if (resized) top = 0, bottom = area[1];
+  if (!painter.Paint(ScalerKind::kSharp, frame.pixels, width, height, frame.firstDrawn,
+                     frame.lastDrawn, frame.rgb, lut, 0xFF000000u, target, frame.whole, painted))
+    return;
+  int top = area[1], bottom = 0;
+  for (const PaintedRect& part : painted)
+    top = std::min(top, part.y), bottom = std::max(bottom, part.y + part.height);
+  lastPixels.assign(frame.pixels, frame.pixels + static_cast<size_t>(width) * height);
+  std::memcpy(lastRgb, frame.rgb, sizeof lastRgb);
+  lastWidth = width, lastHeight = height;
   if (top < bottom) CanvasShow(scaled.data(), area[0], area[1], top, bottom - 1);
 }
 
