@@ -50,8 +50,7 @@ void ApplyCursorState() {
 
 void WaitForKey() {
   CursorOff();
-  while (!KeyPressed()) {
-  }
+  PollUntilKey();
   ReadKey();
   ApplyCursorState();
 }
@@ -68,8 +67,7 @@ uint8_t NextKeyCode() {
 }
 
 uint8_t ReadKeyCode() {
-  while (!KeyPressed()) {
-  }
+  PollUntilKey();
   return NextKeyCode();
 }
 

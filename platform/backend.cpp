@@ -3,6 +3,7 @@
 // due.
 #include "platform/backend.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/clock.h"
@@ -77,12 +78,18 @@ void WaitForKey() {
   EndIfSignalled();
   if (windowOpen) {
     // Real keys come with real time: the host sleeps until one comes, and the clock follows.
-    uint64_t reached = WindowHostWaitForKey(now, ScriptDue());
+    uint64_t reached = WindowHostWaitForKey(now, ScriptDue(), ScriptDue());
     if (reached <= now) reached = now + kWindowWaitStep;
     AdvanceMicros(reached - now);
     return;
   }
   HeadlessWaitForKey(now, ScriptDue(), scriptEnd);
+}
+
+// A run of polls in the window: the host sleeps through their real time until a key comes.
+uint64_t PollWait(uint64_t now, uint64_t end) {
+  EndIfSignalled();
+  return std::max(WindowHostWaitForKey(now, end, ScriptDue()), now);
 }
 
 // The program has ended by itself: the window keeps its last screen until the player lets it
@@ -94,6 +101,7 @@ void ShowEnd() {
 void Close() {
   if (windowOpen) WindowHostClose();
   windowOpen = false;
+  SetPollWait(nullptr);
   RecorderClose();
 }
 }  // namespace
@@ -120,6 +128,7 @@ void StartBackend(VideoMode mode, const InputScript& input, bool endsByItself) {
     windowOpen = WindowHostOpen();
     if (windowOpen) hostDue = 0;
   }
+  SetPollWait(windowOpen ? PollWait : nullptr);
   Recompute();
 }
 

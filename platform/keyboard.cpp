@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
+#include "platform/clock_alarm.h"
 #include "platform/keyboard_internal.h"
 
 namespace keyboard_detail {
@@ -14,6 +16,8 @@ KeyboardState keys;
 
 namespace {
 void (*keyWait)() = nullptr;
+uint64_t (*pollWait)(uint64_t now, uint64_t end) = nullptr;
+constexpr int32_t kMostPolls = std::numeric_limits<int32_t>::max();
 }  // namespace
 
 using keyboard_detail::keys;
@@ -40,10 +44,17 @@ int32_t PollKeyboardUpTo(int32_t most) {
     // end before it find what this one finds, and when that is no key they are counted at once.
     // A signal that rings the alarm meanwhile is seen at the next single poll, no later in
     // real time.
+    // A window sleeps meanwhile, until a key may have come or the polls' real time has passed:
+    // the polls before that moment found nothing either, and the services of the alarms it
+    // covers are the sleep's own.
     if (!KeyWaiting()) {
       const uint64_t now = ProgramMicros();
-      const uint64_t alarm = clock_detail::alarmAt.load(std::memory_order_relaxed);
-      const uint64_t quiet = alarm > now ? (alarm - now - 1) / keyboard_detail::kPollMicros : 0;
+      uint64_t quietUntil = clock_detail::alarmAt.load(std::memory_order_relaxed);
+      if (pollWait)
+        quietUntil = std::max(
+            quietUntil, pollWait(now, now + uint64_t(most - made) * keyboard_detail::kPollMicros));
+      const uint64_t quiet =
+          quietUntil > now ? (quietUntil - now - 1) / keyboard_detail::kPollMicros : 0;
       const auto skip = static_cast<int32_t>(std::min<uint64_t>(quiet, uint64_t(most - made)));
       AdvanceMicros(uint64_t(skip) * keyboard_detail::kPollMicros);
       made += skip;
@@ -55,8 +66,22 @@ int32_t PollKeyboardUpTo(int32_t most) {
   return made;
 }
 
+void PollUntilKey() {
+  while (true) {
+    // With nothing due (a test run past its script) only a signal, which rings the alarm, can
+    // end the wait: one poll at a time, so the clock does not race meanwhile.
+    const bool nothingDue = clock_detail::alarmAt.load(std::memory_order_relaxed) == kNever;
+    PollKeyboardUpTo(nothingDue ? 1 : kMostPolls);
+    if (KeyWaiting()) return;
+  }
+}
+
 void SetKeyWait(void (*wait)()) {
   keyWait = wait;
+}
+
+void SetPollWait(uint64_t (*wait)(uint64_t now, uint64_t end)) {
+  pollWait = wait;
 }
 
 uint8_t ReadKey() {

@@ -32,6 +32,9 @@ inline bool KeyPressed();
 // Up to `most` polls in a row (at least one), exactly as that many KeyPressed() calls make them,
 // stopping at the first that finds a key. Returns how many it made.
 int32_t PollKeyboardUpTo(int32_t most);
+// Polls until a key is waiting, exactly as a loop of KeyPressed() until one finds a key makes
+// them; a window sleeps meanwhile.
+void PollUntilKey();
 // Waits for a key (the clock runs on while waiting) and returns one byte.
 uint8_t ReadKey();
 

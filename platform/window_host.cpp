@@ -162,15 +162,25 @@ void Type(uint64_t now, const std::string& text) {
   if (first && !keyless) held.active = false;
 }
 
+bool BlinkingText() {
+  for (int i = 1; i < kTextPageBytes; i += 2)
+    if (TextPage()[i] & 0x80) return true;
+  return false;
+}
+
+// A shown text page with a visible cursor or blinking characters changes in time alone.
+bool TextChangesByItself() {
+  return !ShowingGraphics() && (CursorVisible() || BlinkingText());
+}
+
 bool NeedsFrame(uint64_t now) {
   if (redrawWanted || ShowingGraphics() != shown.graphics) return true;
   if (ShowingGraphics()) return DisplayGeneration() != shown.generation;
   const bool cursorOn = CursorVisible() && (now / kCursorPhase) % 2 == 0;
   const bool blinkOn = (now / kBlinkPhase) % 2 == 0;
-  bool blinking = false;
-  for (int i = 1; i < kTextPageBytes && !blinking; i += 2) blinking = TextPage()[i] & 0x80;
+  const bool blinking = blinkOn != shown.blinkOn && BlinkingText();
   return std::memcmp(shown.page, TextPage(), kTextPageBytes) != 0 || cursorOn != shown.cursorOn ||
-         (blinking && blinkOn != shown.blinkOn) ||
+         blinking ||
          (cursorOn &&
           (TextWhereX() != shown.column || TextWhereY() != shown.row ||
            CursorStartLine() != shown.cursorStart || CursorEndLine() != shown.cursorEnd));
@@ -446,13 +456,13 @@ uint64_t WindowHostService(uint64_t now, uint64_t scriptDue) {
   return next;
 }
 
-uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until) {
+uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until, uint64_t scriptDue) {
   if (inService) return now + kServiceEvery;
   inService = true;
-  uint64_t limit = std::min(until, now + uint64_t{1000} * WindowLongestWait());
+  uint64_t limit = std::min({until, scriptDue, now + uint64_t{1000} * WindowLongestWait()});
   if (held.active && !held.awaitingText) limit = std::min(limit, std::max(held.nextAt, now));
   // The text page's cursor and blinking characters change on their own at these moments.
-  if (!ShowingGraphics()) limit = std::min(limit, (now / kCursorPhase + 1) * kCursorPhase);
+  if (TextChangesByItself()) limit = std::min(limit, (now / kCursorPhase + 1) * kCursorPhase);
   uint64_t reached = now;
   while (pending.empty() && !ExitRequested()) {
     reached = ProgramTimeReached(now);
@@ -462,7 +472,7 @@ uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until) {
     }
     PresentIfDue(reached);
     if (Nap(reached, bias + static_cast<int64_t>(limit) - RealMicros()))
-      Pump(ProgramTimeReached(now), until);
+      Pump(ProgramTimeReached(now), scriptDue);
   }
   inService = false;
   if (!pending.empty()) return std::max(pending.front().at, now);

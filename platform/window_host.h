@@ -13,12 +13,13 @@ bool WindowHostOpen();
 // time. scriptDue: the program time of the input script's next step (~0 for none), which ends a
 // pause. Returns the program time at which it wants to be called again.
 uint64_t WindowHostService(uint64_t now, uint64_t scriptDue);
-// The program waits for a key and does nothing else meanwhile (a menu, a dialog): the host
-// sleeps through real time until a key comes, a held key repeats, the screen changes on its
-// own (the text cursor) or the program time `until` is reached, presenting frames as they fall
-// due. until is also the input script's next step, which ends a pause (~0 for none). Returns the
-// program time to go on at: that of the key, or the time real time reached.
-uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until);
+// The program waits for a key and does nothing else meanwhile (a menu, a dialog, a stone that
+// falls on its own): the host sleeps through real time until a key comes, a held key repeats,
+// the screen changes on its own (the text cursor), the input script's next step (scriptDue, ~0
+// for none, which also ends a pause) or the program time `until` is reached, presenting frames
+// as they fall due. Returns the program time to go on at: that of the key, or the time real
+// time reached.
+uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until, uint64_t scriptDue);
 // The program has ended (the closing line, a fatal error, a run-time error): the window keeps
 // showing the last screen, titled as ended and closed by a key, until a key, the close button or a
 // signal, as the DOS screen kept the last text after the program. now: the program time of the end.

@@ -114,6 +114,10 @@ void ServiceTestController() {
   if (testHook) testHook();
 }
 
+bool TestControllerHooked() {
+  return testHook != nullptr;
+}
+
 void ControllersOpen() {
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }

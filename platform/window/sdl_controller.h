@@ -18,5 +18,8 @@ bool NextControllerEvent(WindowEvent& event);
 // Runs the test hook, if a test build set one, before each look at the events; the player's
 // program has none, so this does nothing there.
 void ServiceTestController();
+// Whether a test build's pad is hooked in: its pipe is read only when the events are looked at,
+// so no sleep may outlast a few milliseconds.
+bool TestControllerHooked();
 // A test build's pad, worked from outside the program (sdl_test_controller.cpp).
 void SetControllerTestHook(void (*hook)());

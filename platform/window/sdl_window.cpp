@@ -3,6 +3,7 @@
 // SDL's window surface.
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/window/presenter.h"
@@ -257,6 +258,7 @@ bool WindowPollEvent(WindowEvent& event) {
 
 bool WindowWaitEvent(int64_t microseconds) {
   if (microseconds <= 0) return true;
+  if (TestControllerHooked()) microseconds = std::min<int64_t>(microseconds, 5000);
 #ifdef VELUNOR_WITH_X11
   // SDL's own wait asks the window system for events two times over before it sleeps and
   // looks for new controllers as well, a dozen system calls a wake-up. On X, with no

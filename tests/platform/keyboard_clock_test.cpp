@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "platform/clock.h"
+#include "platform/clock_alarm.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 #include "platform/platform.h"
 
 namespace {
@@ -111,6 +114,78 @@ TEST_F(KeyboardTest, PollsCountedAtOnceEndLikePollsOneByOne) {
     };
     const auto oneByOne = run(false);
     EXPECT_EQ(run(true), oneByOne);
+  }
+}
+
+// A window's sleep covers polls past the host's next service, up to the key it saw come: they
+// must still be counted as the polls one by one count them, and the service must still run.
+// Here the host is played by an alarm at 1 ms and a sleep that ends with the key at 5 ms or
+// with the polls, whichever first.
+int sleeps = 0;
+uint64_t SleepUntilTheKey(uint64_t now, uint64_t end) {
+  ++sleeps;
+  return std::max(now, std::min<uint64_t>(end, 5000));
+}
+
+TEST_F(KeyboardTest, PollsSleptThroughEndLikePollsOneByOne) {
+  struct Case {
+    uint64_t start;
+    int32_t most;
+  };
+  const Case cases[] = {{0, 100000}, {3, 100000}, {0, 500}, {0, 499}, {7, 20}, {995, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.start << ", " << c.most);
+    const auto run = [&c](bool sleeping) {
+      PlatformInitHeadlessForTests();
+      EXPECT_STREQ(LoadInputScriptForTests("wait 5\nkey Left\n"), "");
+      AdvanceMicros(c.start);
+      SetClockAlarm(1000);
+      int32_t made = 0;
+      if (sleeping) {
+        SetPollWait(SleepUntilTheKey);
+        made = PollKeyboardUpTo(c.most);
+        SetPollWait(nullptr);
+      } else {
+        do ++made;
+        while (!KeyPressed() && made < c.most);
+      }
+      return std::tuple{made, ProgramMicros(), KeyWaiting()};
+    };
+    const auto oneByOne = run(false);
+    sleeps = 0;
+    EXPECT_EQ(run(true), oneByOne);
+    EXPECT_EQ(sleeps, 1);
+  }
+}
+
+// The console's key wait polls as a loop of KeyPressed() does, a key already waiting included,
+// so that everything after it happens at the same program time.
+TEST_F(KeyboardTest, PollingUntilAKeyEndsWhereAPollLoopEnds) {
+  struct Case {
+    const char* script;
+    uint64_t start;
+    bool keyFirst;
+  };
+  const Case cases[] = {{"wait 5\nkey Left\n", 0, false},
+                        {"wait 5\nkey Left\n", 3, false},
+                        {"wait 5\nkey Left\n", 3, true},
+                        {"wait 2\nwait 1\ntype xy\n", 7, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.script << " from " << c.start);
+    const auto run = [&c](bool untilKey) {
+      PlatformInitHeadlessForTests();
+      EXPECT_STREQ(LoadInputScriptForTests(c.script), "");
+      AdvanceMicros(c.start);
+      if (c.keyFirst) PushCharacter('k');
+      if (untilKey)
+        PollUntilKey();
+      else
+        while (!KeyPressed()) {
+        }
+      return std::tuple{ProgramMicros(), ReadKey()};
+    };
+    const auto loop = run(false);
+    EXPECT_EQ(run(true), loop);
   }
 }
 
