@@ -305,10 +305,11 @@ cpu_goal() {
   esac
 }
 
-# --- Headless: the program waits for a key at the welcome window, polling the keyboard, until
-# the run ends 60 s of program time after its script. Two runs whose scripts end 1200 s apart
-# differ by exactly 1200 s of polling; the difference of their real times leaves out the start
-# (a minute of polling takes about as long as the start itself, too little to time alone).
+# --- Headless: a game without keys, whose stone falls a row a second until the field is full
+# (some three minutes with this seed), then the game over's colour cycling, a step every retrace, until
+# the run ends 60 s of program time after its script. Waits that no longer poll cost nothing,
+# so only a long span of work is long enough to time: two runs whose scripts end 10 000 s apart
+# differ by exactly that span, and the difference of their real times leaves out the start.
 # The folder is played in once first: a first start also creates velunor.his and velunor.doc
 # and waits for the disk to hold them, some 40 ms that no later start pays.
 headless_seconds() {  # script file, arguments... -> best real time of three runs
@@ -328,12 +329,12 @@ headless_seconds() {  # script file, arguments... -> best real time of three run
   done
   echo "$best"
 }
-printf 'wait 1\n' > "$WORK/short.txt"
-printf 'wait 1200001\n' > "$WORK/long.txt"
+printf 'seed 1\nwait 9000\nkey Return\nwait 3000\nkey Return\nwait 1\n' > "$WORK/short.txt"
+printf 'seed 1\nwait 9000\nkey Return\nwait 3000\nkey Return\nwait 10000001\n' > "$WORK/long.txt"
 short=$(headless_seconds "$WORK/short.txt" no_intro)
 long=$(headless_seconds "$WORK/long.txt" no_intro)
-row "headless: program time / real time, keyboard polling" \
-  "$(printf '%.0f' "$(calc "1200 / ($long - $short)")")" "goal >= 1000"
+row "headless: program time / real time, a game without keys and its end" \
+  "$(printf '%.0f' "$(calc "10000 / ($long - $short)")")" "goal >= 1000"
 # The whole run with the intro: the start-up checks, the intro, the welcome window, the main
 # menu and its way out with Esc, 86.5 s of program time and the closing.
 printf 'wait 82000\nkey Return\nwait 3000\nkey Esc\nwait 1500\nkey Esc\n' > "$WORK/whole.txt"

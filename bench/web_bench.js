@@ -38,7 +38,8 @@ const kScenes = 'wait 9000\nshot welcome.png\nwait 10000\nkey Return\nwait 3000\
                 'key Down Down Return\nwait 1500\nkey Return\nwait 3000\nshot fame.png\nwait 12000\n';
 const kLabels = { welcome: 'welcome window', menu: 'main menu', game: 'a game, no keys',
                   keys: 'a game, 4 keys a second', over: 'game over', fame: 'Hall of Fame', intro: 'intro' };
-const kWaiting = ['welcome', 'menu', 'over', 'fame'];
+// The scenes that wait (or, in the game without keys, change once a second) beside an empty page.
+const kWaiting = ['welcome', 'menu', 'game', 'over', 'fame'];
 
 // A bare page: a canvas of the program's size shown as large as the game's, ten small
 // patches put into it `rate` times a second (none: an empty page).
@@ -82,10 +83,12 @@ function transferred(port, name) {
   }).on('error', () => resolve(0)));
 }
 
+const kPageFiles = ['index.html', 'page.js', 'velunor.js', 'velunor.wasm', 'velunor.dat', 'velunor.bgi',
+                    'manifest.webmanifest', 'icon-64.png', 'sw.js'];
+const kWorkerFiles = ['icon-192.png', 'icon-512.png'];
+
 async function sizes(port) {
-  const page = ['index.html', 'page.js', 'velunor.js', 'velunor.wasm', 'velunor.dat', 'velunor.bgi',
-                'manifest.webmanifest', 'icon-64.png', 'sw.js'];
-  const worker = ['icon-192.png', 'icon-512.png'];
+  const page = kPageFiles, worker = kWorkerFiles;
   let raw = 0, sent = 0, all = 0;
   for (const name of page) {
     raw += fs.statSync(path.join(site, name)).size;
@@ -132,8 +135,11 @@ async function sample(browserSession, pageSession, page, seconds, during) {
 }
 
 async function main() {
-  if (!fs.existsSync(path.join(site, 'velunor.wasm'))) {
-    console.log('web: ' + site + ' is not built (make web)');
+  // A site built before the page had all its files would measure an older page.
+  const missing = kPageFiles.concat(kWorkerFiles).filter((name) => !fs.existsSync(path.join(site, name)));
+  if (missing.length) {
+    console.log('web: ' + site + ' is ' + (missing.includes('velunor.wasm') ? 'not built' : 'out of date, without ' +
+                missing.join(', ')) + ' (make web builds it; make bench builds it first)');
     return;
   }
   const server = await startServer();
