@@ -459,6 +459,10 @@ uint64_t WindowHostService(uint64_t now, uint64_t scriptDue) {
 uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until, uint64_t scriptDue) {
   if (inService) return now + kServiceEvery;
   inService = true;
+  // Far behind real time the clocks are set level first, as a service does: the program's polls
+  // are not made to race through the time it lost.
+  if (const int64_t ahead = bias + static_cast<int64_t>(now) - RealMicros(); ahead < -kMaxBehind)
+    bias -= ahead;
   uint64_t limit = std::min({until, scriptDue, now + uint64_t{1000} * WindowLongestWait()});
   if (held.active && !held.awaitingText) limit = std::min(limit, std::max(held.nextAt, now));
   // The text page's cursor and blinking characters change on their own at these moments.
@@ -467,6 +471,11 @@ uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until, uint64_t scriptDue) 
   while (pending.empty() && !ExitRequested()) {
     reached = ProgramTimeReached(now);
     if (reached >= limit) {
+      // Real time has reached the end of the wait: as after a service's sleep, the pair tells
+      // the drift of the two clocks.
+      if (frameLog && reached > now)
+        std::fprintf(frameLog, "sync %lld %llu\n", static_cast<long long>(RealMicros()),
+                     static_cast<unsigned long long>(limit));
       reached = limit;
       break;
     }
