@@ -42,11 +42,10 @@ int32_t PollKeyboardUpTo(int32_t most) {
   while (made < most) {
     // Only the backend brings keys, and only when the clock reaches its alarm: the polls that
     // end before it find what this one finds, and when that is no key they are counted at once.
-    // A signal that rings the alarm meanwhile is seen at the next single poll, no later in
-    // real time.
-    // A window sleeps meanwhile, until a key may have come or the polls' real time has passed:
-    // the polls before that moment found nothing either, and the services of the alarms it
-    // covers are the sleep's own.
+    // A window's host sleeps first, until a key may have come or the polls' real time has
+    // passed: the polls before that moment find nothing either, and the services of the alarms
+    // they pass are the sleep's own. A signal that rings the alarm meanwhile is seen at the next
+    // single poll, no later in real time.
     if (!KeyWaiting()) {
       const uint64_t now = ProgramMicros();
       uint64_t quietUntil = clock_detail::alarmAt.load(std::memory_order_relaxed);
