@@ -1,5 +1,6 @@
 #include "tests/support/run_game.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/reference_images.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_folders.h"
 
@@ -121,4 +123,18 @@ VelunorRun RunVelunor(const VelunorOptions& options) {
   run.out = Slurp(out);
   run.err = Slurp(err);
   return run;
+}
+
+void ExpectSameShot(const VelunorRun& expected, const VelunorRun& run, const std::string& shot) {
+  if (shot.ends_with(".txt")) {
+    EXPECT_EQ(run.ReadFile(shot), expected.ReadFile(shot)) << shot;
+    return;
+  }
+  IndexedImage a, b;
+  ASSERT_TRUE(ReadIndexedPng(expected.Path(shot), a)) << shot;
+  ASSERT_TRUE(ReadIndexedPng(run.Path(shot), b)) << run.Path(shot);
+  EXPECT_EQ(b.width, a.width) << shot;
+  EXPECT_EQ(b.height, a.height) << shot;
+  EXPECT_TRUE(b.pixels == a.pixels) << shot << ": the pixels differ";
+  EXPECT_TRUE(b.registers == a.registers) << shot << ": the palette differs";
 }

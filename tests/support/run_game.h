@@ -56,3 +56,6 @@ void RemoveRunFolder(const VelunorRun& run);
 std::string VelunorProgram();
 // The names of an input script's shots, in the order it takes them.
 std::vector<std::string> ShotNames(const std::string& script);
+// Expects the file `shot` of a run as another run wrote it: a text byte for byte, a PNG shot
+// pixel for pixel and register for register.
+void ExpectSameShot(const VelunorRun& expected, const VelunorRun& run, const std::string& shot);

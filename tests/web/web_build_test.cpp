@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "scores/highscore_record.h"
-#include "tests/support/reference_images.h"
 #include "tests/support/run_game.h"
 #include "tests/support/test_files.h"
 
@@ -84,20 +83,6 @@ VelunorOptions OptionsFor(const Case& c) {
     options.files.push_back({"velunor.dat", ""});
   }
   return options;
-}
-
-void ExpectSameShot(const VelunorRun& native, const VelunorRun& web, const std::string& shot) {
-  if (shot.ends_with(".txt")) {
-    EXPECT_EQ(web.ReadFile(shot), native.ReadFile(shot)) << shot;
-    return;
-  }
-  IndexedImage a, b;
-  ASSERT_TRUE(ReadIndexedPng(native.Path(shot), a)) << shot;
-  ASSERT_TRUE(ReadIndexedPng(web.Path(shot), b)) << web.Path(shot);
-  EXPECT_EQ(b.width, a.width) << shot;
-  EXPECT_EQ(b.height, a.height) << shot;
-  EXPECT_TRUE(b.pixels == a.pixels) << shot << ": the pixels differ";
-  EXPECT_TRUE(b.registers == a.registers) << shot << ": the palette differs";
 }
 
 class WebAgainstNative : public testing::TestWithParam<Case> {};

@@ -115,19 +115,6 @@ VelunorOptions UnderWine(VelunorOptions options) {
   return options;
 }
 
-void ExpectSameShot(const VelunorRun& native, const VelunorRun& wine, const std::string& shot) {
-  if (shot.ends_with(".txt")) {
-    EXPECT_EQ(wine.ReadFile(shot), native.ReadFile(shot)) << shot;
-    return;
-  }
-  IndexedImage a, b;
-  ASSERT_TRUE(ReadIndexedPng(native.Path(shot), a)) << shot;
-  ASSERT_TRUE(ReadIndexedPng(wine.Path(shot), b)) << wine.Path(shot);
-  EXPECT_TRUE(b.width == a.width && b.height == a.height && b.pixels == a.pixels &&
-              b.registers == a.registers)
-      << shot << " differs";
-}
-
 // The script's path as each system writes it (/tmp/... and Z:\tmp\...) is the same file.
 std::string WithoutScriptPath(std::string text) {
   const std::string name = "script.txt";
