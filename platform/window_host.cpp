@@ -334,6 +334,22 @@ bool DeliverDue(uint64_t now) {
   return delivered;
 }
 
+// How far program time now is ahead of real time. Far behind, the clocks are set level first:
+// the program is not made to race through the time it lost.
+int64_t Ahead(uint64_t now) {
+  const int64_t ahead = bias + static_cast<int64_t>(now) - RealMicros();
+  if (ahead >= -kMaxBehind) return ahead;
+  bias -= ahead;
+  return 0;
+}
+
+// Real time has caught up with program time `at`: the pair tells the drift of the two clocks.
+void LogSync(uint64_t at) {
+  if (frameLog)
+    std::fprintf(frameLog, "sync %lld %llu\n", static_cast<long long>(RealMicros()),
+                 static_cast<unsigned long long>(at));
+}
+
 // The program time that real time has reached, not before now.
 uint64_t ProgramTimeReached(uint64_t now) {
   return std::max<uint64_t>(now, static_cast<uint64_t>(std::max<int64_t>(RealMicros() - bias, 0)));
@@ -427,8 +443,7 @@ uint64_t WindowHostService(uint64_t now, uint64_t scriptDue) {
   // key reaches the screen within a millisecond or two of program time.
   const bool delivered = DeliverDue(now);
   PresentIfDue(now);
-  int64_t ahead = bias + static_cast<int64_t>(now) - RealMicros();
-  if (ahead < -kMaxBehind) bias -= ahead;
+  int64_t ahead = Ahead(now);
   // Only a key the program is about to see is answered at once; one delivered at the end of a
   // long delay waits for the delay's real time like any other.
   const bool answerAtOnce = delivered && ahead <= 2 * kSleepWhenAhead;
@@ -442,10 +457,7 @@ uint64_t WindowHostService(uint64_t now, uint64_t scriptDue) {
       PresentIfDue(now);
       ahead = bias + static_cast<int64_t>(now) - RealMicros();
     }
-    // Real time has caught up with the program: the pair tells the drift of the two clocks.
-    if (frameLog && ahead <= 0)
-      std::fprintf(frameLog, "sync %lld %llu\n", static_cast<long long>(RealMicros()),
-                   static_cast<unsigned long long>(now));
+    if (ahead <= 0) LogSync(now);
   }
   DeliverDue(now);
   inService = false;
@@ -459,10 +471,7 @@ uint64_t WindowHostService(uint64_t now, uint64_t scriptDue) {
 uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until, uint64_t scriptDue) {
   if (inService) return now + kServiceEvery;
   inService = true;
-  // Far behind real time the clocks are set level first, as a service does: the program's polls
-  // are not made to race through the time it lost.
-  if (const int64_t ahead = bias + static_cast<int64_t>(now) - RealMicros(); ahead < -kMaxBehind)
-    bias -= ahead;
+  Ahead(now);  // sets a far-behind clock level, as a service does
   uint64_t limit = std::min({until, scriptDue, now + uint64_t{1000} * WindowLongestWait()});
   if (held.active && !held.awaitingText) limit = std::min(limit, std::max(held.nextAt, now));
   // The text page's cursor and blinking characters change on their own at these moments.
@@ -471,11 +480,7 @@ uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until, uint64_t scriptDue) 
   while (pending.empty() && !ExitRequested()) {
     reached = ProgramTimeReached(now);
     if (reached >= limit) {
-      // Real time has reached the end of the wait: as after a service's sleep, the pair tells
-      // the drift of the two clocks.
-      if (frameLog && reached > now)
-        std::fprintf(frameLog, "sync %lld %llu\n", static_cast<long long>(RealMicros()),
-                     static_cast<unsigned long long>(limit));
+      if (reached > now) LogSync(limit);
       reached = limit;
       break;
     }

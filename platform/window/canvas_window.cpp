@@ -5,7 +5,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -13,9 +12,6 @@
 #include "platform/window/window_system.h"
 
 namespace {
-std::vector<uint8_t> lastPixels;
-int lastWidth = 0, lastHeight = 0;
-uint8_t lastRgb[768];
 std::vector<uint32_t> shownRgba;
 
 // What the page reports (page.js, kKind), in the window's events.
@@ -135,20 +131,19 @@ void WindowPresent(const WindowFrame& frame) {
   int top = area[1], bottom = 0;
   for (const PaintedRect& part : painted)
     top = std::min(top, part.y), bottom = std::max(bottom, part.y + part.height);
-  lastPixels.assign(frame.pixels, frame.pixels + static_cast<size_t>(width) * height);
-  std::memcpy(lastRgb, frame.rgb, sizeof lastRgb);
-  lastWidth = width, lastHeight = height;
   if (top < bottom) CanvasShow(scaled.data(), area[0], area[1], top, bottom - 1);
 }
 
 // For the page's tests: the picture shown last at the program's own size, as RGBA, after its
 // width and height.
 extern "C" const uint32_t* VelunorShownPicture() {
-  shownRgba.assign(2 + lastPixels.size(), 0);
-  shownRgba[0] = lastWidth, shownRgba[1] = lastHeight;
+  const FrameRows& shown = painter.rows();
+  const size_t size = static_cast<size_t>(shown.width()) * shown.height();
+  shownRgba.assign(2 + size, 0);
+  shownRgba[0] = shown.width(), shownRgba[1] = shown.height();
   uint32_t lut[256];
-  ImageColours(lastRgb, lut);
-  for (size_t i = 0; i < lastPixels.size(); ++i) shownRgba[2 + i] = lut[lastPixels[i]];
+  ImageColours(shown.rgb(), lut);
+  for (size_t i = 0; i < size; ++i) shownRgba[2 + i] = lut[shown.pixels()[i]];
   return shownRgba.data();
 }
 

@@ -26,6 +26,8 @@ class FramePainter {
              int lastDrawn, const uint8_t rgb[768], const uint32_t lut[256], uint32_t border,
              const ScaleTarget& target, bool whole, std::vector<PaintedRect>& painted);
   const Scaler& scaler() const { return scaler_; }
+  // What the last picture painted was.
+  const FrameRows& rows() const { return rows_; }
 
  private:
   Scaler scaler_;

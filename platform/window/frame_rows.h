@@ -23,6 +23,11 @@ class FrameRows {
   // A changed row's columns, one bit each (bit x % 64 of word x / 64), words() words.
   const uint64_t* columns(int row) const { return columns_.data() + size_t(row) * words_; }
   int words() const { return words_; }
+  // The picture last compared, as it was kept: width() x height() pixels and its colours.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const uint8_t* pixels() const { return pixels_.data(); }
+  const uint8_t* rgb() const { return rgb_; }
 
  private:
   using ColourSet = std::array<uint64_t, 4>;
