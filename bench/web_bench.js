@@ -31,8 +31,11 @@ try {
 const kViewport = { width: 960, height: 760 };
 const kSample = 8;
 
-// The window runs' script (bench.sh): each scene begins with its shot.
-const kScenes = 'wait 9000\nshot welcome.png\nwait 10000\nkey Return\nwait 3000\nshot menu.png\n' +
+// The window runs' script (bench.sh), each scene beginning with its shot, with a longer welcome
+// window: about half a minute after a page is opened Chromium does a burst of its own work (its
+// browser UI's renderer, the same after opening an empty page, as a trace shows), which lands
+// there, between the samples.
+const kScenes = 'wait 9000\nshot welcome.png\nwait 25000\nkey Return\nwait 3000\nshot menu.png\n' +
                 'wait 10000\nkey Return\nwait 1500\nshot game.png\nwait 10000\nshot keys.png\nwait 13000\n' +
                 'key Esc\nwait 1500\nshot over.png\nwait 10000\nkey Space\nwait 3000\n' +
                 'key Down Down Return\nwait 1500\nkey Return\nwait 3000\nshot fame.png\nwait 12000\n';
@@ -42,10 +45,12 @@ const kLabels = { welcome: 'welcome window', menu: 'main menu', game: 'a game, n
 const kWaiting = ['welcome', 'menu', 'game', 'over', 'fame'];
 
 // A bare page: a canvas of the program's size shown as large as the game's, ten small
-// patches put into it `rate` times a second (none: an empty page).
-function floorPage(rate, width, height, cssWidth, cssHeight) {
+// patches put into it `rate` times a second (none: an empty page). With `pads` it listens for
+// gamepads, as the game's page does: Chromium then polls the pads 250 times a second.
+function floorPage(rate, width, height, cssWidth, cssHeight, pads) {
   return '<!doctype html><body style="margin:0;background:#000"><canvas id="c" width="' + width +
     '" height="' + height + '" style="width:' + cssWidth + 'px;height:' + cssHeight + 'px"></canvas><script>' +
+    (pads ? 'addEventListener("gamepadconnected", () => {});' : '') +
     'const c = document.getElementById("c").getContext("2d"); const rate = ' + rate + ';' +
     'let n = 0; if (rate > 0) setInterval(() => { ++n; for (let i = 0; i < 10; ++i) {' +
     'const p = new ImageData(8, 8); p.data.fill(n * 37 + i * 11 & 255); c.putImageData(p, (i * 29 + n) % ' +
@@ -211,27 +216,32 @@ async function figures(browser, base) {
 
   // The floors, last: while the game's page is loading or closing, the browser's own work
   // would count in them.
-  const floors = new Map();
-  for (const scene of Object.keys(results)) {
-    const rate = Math.round(results[scene].rate);
-    if (floors.has(rate)) continue;
+  const measureFloor = async (rate, pads) => {
     const bare = await browser.newContext({ viewport: kViewport, serviceWorkers: 'block' });
     const tab = await bare.newPage();
     const bareSession = await bare.newCDPSession(tab);
     await bareSession.send('Performance.enable');
-    await tab.setContent(floorPage(rate, 320, 200, view.width, view.height));
+    await tab.setContent(floorPage(rate, 320, 200, view.width, view.height, pads));
     await tab.waitForTimeout(1500);
-    floors.set(rate, await sample(browserSession, bareSession, tab, kSample));
+    const figures = await sample(browserSession, bareSession, tab, kSample);
     await bare.close();
+    return figures;
+  };
+  const floors = new Map();
+  for (const scene of Object.keys(results)) {
+    const rate = Math.round(results[scene].rate);
+    if (!floors.has(rate)) floors.set(rate, await measureFloor(rate, false));
   }
   const empty = floors.get(0) || null;
+  const padsOnly = await measureFloor(0, true);
   for (const [scene, r] of Object.entries(results)) {
     const floor = floors.get(Math.round(r.rate));
     const label = kLabels[scene];
     row('web: ' + label + ', frames handed to the browser', r.rate.toFixed(1) + ' /s', '');
     row('web: ' + label + ', tab CPU (all processes)', r.tab.toFixed(2) + ' %',
         'goal <= ' + (1.2 * floor.tab).toFixed(2) + ' % (1.2 x a bare page at that rate, ' + floor.tab.toFixed(2) + ' %)' +
-        (kWaiting.includes(scene) && empty ? '; empty page ' + empty.tab.toFixed(2) + ' %' : ''));
+        (kWaiting.includes(scene) && empty ? '; empty page ' + empty.tab.toFixed(2) + ' %, listening for pads ' +
+                                             padsOnly.tab.toFixed(2) + ' %' : ''));
     const mine = Math.max(0, r.main - floor.main);
     const there = native[scene];
     row('web: ' + label + ', the program\'s own main-thread work', mine.toFixed(2) + ' %',
