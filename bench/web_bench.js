@@ -227,21 +227,24 @@ async function figures(browser, base) {
     await bare.close();
     return figures;
   };
+  // Each rate's floor twice: as the bare page is, and listening for gamepads as the game's page
+  // must (Chromium then polls the pads for as long as the page is shown).
   const floors = new Map();
   for (const scene of Object.keys(results)) {
     const rate = Math.round(results[scene].rate);
-    if (!floors.has(rate)) floors.set(rate, await measureFloor(rate, false));
+    if (floors.has(rate)) continue;
+    floors.set(rate, { bare: await measureFloor(rate, false), pads: await measureFloor(rate, true) });
   }
   const empty = floors.get(0) || null;
-  const padsOnly = await measureFloor(0, true);
   for (const [scene, r] of Object.entries(results)) {
-    const floor = floors.get(Math.round(r.rate));
+    const { bare: floor, pads: withPads } = floors.get(Math.round(r.rate));
     const label = kLabels[scene];
     row('web: ' + label + ', frames handed to the browser', r.rate.toFixed(1) + ' /s', '');
     row('web: ' + label + ', tab CPU (all processes)', r.tab.toFixed(2) + ' %',
-        'goal <= ' + (1.2 * floor.tab).toFixed(2) + ' % (1.2 x a bare page at that rate, ' + floor.tab.toFixed(2) + ' %)' +
-        (kWaiting.includes(scene) && empty ? '; empty page ' + empty.tab.toFixed(2) + ' %, listening for pads ' +
-                                             padsOnly.tab.toFixed(2) + ' %' : ''));
+        'goal <= ' + (1.2 * floor.tab).toFixed(2) + ' % (1.2 x a bare page at that rate, ' + floor.tab.toFixed(2) +
+        ' %; listening for pads ' + withPads.tab.toFixed(2) + ' %)' +
+        (kWaiting.includes(scene) && empty ? '; empty page ' + empty.bare.tab.toFixed(2) + ' %, listening for pads ' +
+                                             empty.pads.tab.toFixed(2) + ' %' : ''));
     const mine = Math.max(0, r.main - floor.main);
     const there = native[scene];
     row('web: ' + label + ', the program\'s own main-thread work', mine.toFixed(2) + ' %',
