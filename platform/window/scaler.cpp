@@ -10,6 +10,9 @@
 #include "platform/window/vector_loops.h"
 
 namespace {
+// Columns a scaled line lays at a time.
+constexpr int kBlock = 8;
+
 // a towards b by weight out of 256, each of the four bytes on its own.
 uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
   const uint32_t keep = 256 - weight;
@@ -95,7 +98,7 @@ void Scaler::Configure(ScalerKind kind, int sourceWidth, int sourceHeight, int t
     for (int t = 0; t < AreaWidth(); ++t)
       if (columns_[t].first != t / wholeFactor_) wholeFactor_ = 0;
   }
-  for (auto& line : lines_) line.resize(columns_.size());
+  for (auto& line : lines_) line.resize(columns_.size() + kBlock);
 }
 
 bool Scaler::Configured(ScalerKind kind, int sourceWidth, int sourceHeight, int targetWidth,
@@ -142,15 +145,10 @@ void WholeFactorLine(const uint8_t* in, const uint32_t lut[256], uint32_t* line,
 }  // namespace
 
 const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256], int sourceRow,
-                                   int slot, uint32_t* into, int left, int right) {
-  if (lineRow_[slot] == sourceRow) {
-    if (!into) return line_[slot];
-    std::memcpy(into + left, line_[slot] + left, sizeof(uint32_t) * (right - left));
-    return into;
-  }
-  uint32_t* line = into ? into : lines_[slot].data();
+                                   int slot, int left, int right) {
+  uint32_t* line = lines_[slot].data();
+  if (lineRow_[slot] == sourceRow) return line;
   lineRow_[slot] = sourceRow;
-  line_[slot] = line;
   const uint8_t* in = source + static_cast<size_t>(sourceRow) * sourceWidth_;
   switch (wholeFactor_) {
     case 2:
@@ -166,14 +164,18 @@ const uint32_t* Scaler::ScaledLine(const uint8_t* source, const uint32_t lut[256
       break;
   }
   // The source pixels the columns need, through the colours once each, each then laid down
-  // over its run of columns.
+  // over its run of columns in whole blocks: a block's columns past its run are covered by the
+  // next run, or fall in the spare columns after the line. Blocks of one width cost no guess of
+  // where each run ends.
   const int first = columns_[left].first, last = columns_[right - 1].first;
   const int end = std::min<int>(last + 2, sourceWidth_);
   uint32_t* colours = sourceColours_.data();
   for (int x = first; x < end; ++x) colours[x] = lut[in[x]];
-  for (int x = first; x <= last; ++x)
-    for (int t = std::max(runStart_[x], left), to = std::min(runStart_[x + 1], right); t < to; ++t)
-      line[t] = colours[x];
+  for (int x = first; x <= last; ++x) {
+    const uint32_t colour = colours[x];
+    for (int t = runStart_[x]; t < runStart_[x + 1]; t += kBlock)
+      for (int i = 0; i < kBlock; ++i) line[t + i] = colour;
+  }
   auto blended = std::lower_bound(
       blendedColumns_.begin(), blendedColumns_.end(), left,
       [](const BlendedColumn& column, int value) { return column.column < value; });
@@ -236,18 +238,14 @@ void Scaler::DrawRows(const uint8_t* source, const uint32_t lut[256], const Scal
   for (int y = top; y < bottom; ++y) {
     uint32_t* line = target.pixels + static_cast<size_t>(areaY_ + y) * target.pitch + areaX_;
     const Tap tap = rows_[y];
+    // A source row is scaled once into its slot; the rows that show it copy it from there.
+    const uint32_t* upper = ScaledLine(source, lut, tap.first, tap.first & 1, left, right);
     if (tap.weight == 0) {
-      // Most rows show the same source row as the one above: a copy. Otherwise the row is
-      // scaled straight into the target, where a blended row below finds it.
-      if (y > top && rows_[y - 1].weight == 0 && rows_[y - 1].first == tap.first)
-        std::memcpy(line + left, line + left - target.pitch, sizeof(uint32_t) * width);
-      else
-        ScaledLine(source, lut, tap.first, tap.first & 1, line, left, right);
+      std::memcpy(line + left, upper + left, sizeof(uint32_t) * width);
       continue;
     }
-    const uint32_t* upper = ScaledLine(source, lut, tap.first, tap.first & 1, nullptr, left, right);
     const uint32_t* lower =
-        ScaledLine(source, lut, tap.first + 1, (tap.first + 1) & 1, nullptr, left, right);
+        ScaledLine(source, lut, tap.first + 1, (tap.first + 1) & 1, left, right);
     BlendRow(upper + left, lower + left, line + left, width, tap.weight);
   }
 }

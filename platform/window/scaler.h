@@ -51,11 +51,10 @@ class Scaler {
     uint16_t first;   // the source pixel shown
     uint16_t weight;  // out of 256, of the next source pixel blended in (0: none)
   };
-  // Columns [left, right) of a source row scaled across, into `into` (at column left) or else a
-  // buffer of the slot; the last one of each slot is kept for the blended rows that follow.
-  // Returns the line's column 0.
+  // Columns [left, right) of a source row scaled across into the buffer of the slot, which
+  // keeps it for the rows below that show it too or blend it. Returns the line's column 0.
   const uint32_t* ScaledLine(const uint8_t* source, const uint32_t lut[256], int sourceRow,
-                             int slot, uint32_t* into, int left, int right);
+                             int slot, int left, int right);
 
   ScalerKind kind_ = ScalerKind::kSharp;
   int sourceWidth_ = 0, sourceHeight_ = 0, targetWidth_ = 0, targetHeight_ = 0;
@@ -71,8 +70,7 @@ class Scaler {
   std::vector<int> firstRowOf_, endRowOf_;  // per source row, the target rows it reaches
   std::vector<int> firstColumnOf_, endColumnOf_;
   std::vector<int> runStart_;       // per source column and one more: where its run begins
-  std::vector<uint32_t> lines_[2];  // two source rows scaled across, for blending
-  const uint32_t* line_[2] = {nullptr, nullptr};
+  std::vector<uint32_t> lines_[2];  // two source rows scaled across, with spare columns
   int lineRow_[2] = {-1, -1};
 };
 

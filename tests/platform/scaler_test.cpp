@@ -122,6 +122,8 @@ TEST_P(ScalerTest, WholePicturesMatchTheirReferences) {
       {"scaler_sharp_1280x960", ScalerKind::kSharp, 320, 200, 1280, 960, 2},
       // A width no multiple of 8 (nor of 16 or 32), so every loop ends in a remainder.
       {"scaler_sharp_401x301", ScalerKind::kSharp, 320, 200, 401, 301},
+      // Each source pixel 14 or 15 pixels wide, more than a scaled line lays at a time.
+      {"scaler_sharp_7x5_100x80", ScalerKind::kSharp, 7, 5, 100, 80},
   };
   uint32_t lut[256];
   Lut(lut);
