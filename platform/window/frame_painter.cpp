@@ -23,6 +23,17 @@ void Pieces(const uint64_t* columns, int width, std::vector<ColumnPiece>& pieces
     }
   if (pieces.size() > kMostPieces) pieces = {{pieces.front().first, pieces.back().last}};
 }
+
+// Whether any of columns first to last is marked.
+bool AnyColumn(const uint64_t* columns, int first, int last) {
+  for (int word = first / 64; word <= last / 64; ++word) {
+    uint64_t bits = columns[word];
+    if (word == first / 64) bits &= ~uint64_t{0} << (first % 64);
+    if (word == last / 64) bits &= ~uint64_t{0} >> (63 - last % 64);
+    if (bits) return true;
+  }
+  return false;
+}
 }  // namespace
 
 bool FramePainter::Paint(ScalerKind kind, const uint8_t* pixels, int width, int height,
@@ -51,19 +62,23 @@ bool FramePainter::Paint(ScalerKind kind, const uint8_t* pixels, int width, int 
     int last = first;
     for (; last + 1 < height && changed[last + 1]; ++last)
       for (int w = 0; w < words; ++w) band_[w] |= rows_.columns(last + 1)[w];
-    int top, bottom;
-    scaler_.TargetRows(first, last, top, bottom);
-    first = last;
-    if (top >= bottom) continue;
     Pieces(band_.data(), width, pieces_);
     for (const ColumnPiece& piece : pieces_) {
+      // Only the band's rows that changed in the piece's columns: a stroke below the line of a
+      // word (a comma, a descender) then makes only its own word taller.
+      int top = last + 1, bottom = first - 1;
+      for (int y = first; y <= last; ++y)
+        if (AnyColumn(rows_.columns(y), piece.first, piece.last))
+          top = std::min(top, y), bottom = y;
+      scaler_.TargetRows(top, bottom, top, bottom);
       int left, right;
       scaler_.TargetColumns(piece.first, piece.last, left, right);
-      if (left >= right) continue;
+      if (left >= right || top >= bottom) continue;
       scaler_.DrawRows(pixels, lut, target, top, bottom, left, right);
       painted.push_back(
           {scaler_.AreaX() + left, scaler_.AreaY() + top, right - left, bottom - top});
     }
+    first = last;
   }
   return true;
 }

@@ -363,6 +363,16 @@ TEST_P(FramePainterTest, ChangedPixelsAloneGiveTheWholePicture) {
     rgb[3 * 14 + 1] ^= 0x55;
     EXPECT_LE(paint(false, 200, -1), 2 * 11 * cell);
     EXPECT_EQ(painted.size(), 2u);
+    // A stroke below one of the two words makes only that word's part taller.
+    pixels[161 * 320 + 25] = 14;
+    paint(false, 161, 161);
+    rgb[3 * 14 + 1] ^= 0x55;
+    paint(false, 200, -1);
+    ASSERT_EQ(painted.size(), 2u);
+    painter.scaler().TargetRows(160, 161, from, to);
+    EXPECT_EQ(painted[0].height, to - from);
+    painter.scaler().TargetRows(160, 160, from, to);
+    EXPECT_EQ(painted[1].height, to - from) << "the word without the stroke";
     // A block across many rows, then the whole background's colour.
     for (int y = 30; y < 140; ++y) std::memset(&pixels[y * 320 + 40], 13, 100);
     EXPECT_LE(paint(false, 30, 139), 110 * 100 * cell);
