@@ -25,6 +25,7 @@ const kNotKept = 'Ergebnisse werden in diesem Browser nicht gespeichert.';
 const velunorPage = {
   view: null,
   viewContext: null,
+  picture: null,  // ImageData over the program's picture in its memory
   area: [640, 480],
   events: [],
   wake: null,
@@ -358,18 +359,26 @@ const velunorCanvas = {
   area() {
     return velunorPage.area;
   },
-  // Rows first to last of the picture changed.
-  show(rgba, width, height, first, last) {
-    const view = velunorPage.view;
+  // The picture lies in the program's memory (buffer, from byte at); parts holds x, y, width,
+  // height of each rectangle that changed. One ImageData over the whole picture is kept until
+  // the memory grows or the picture moves, and each part is put from it: the browser copies
+  // only that part.
+  show(buffer, at, width, height, parts) {
+    const view = velunorPage.view, context = velunorPage.viewContext;
+    let picture = velunorPage.picture;
+    if (!picture || picture.data.buffer !== buffer || picture.data.byteOffset !== at ||
+        picture.width !== width || picture.height !== height) {
+      picture = new ImageData(new Uint8ClampedArray(buffer, at, 4 * width * height), width, height);
+      velunorPage.picture = picture;
+    }
     if (view.width !== width || view.height !== height) {
       view.width = width;
       view.height = height;
-      first = 0;
-      last = height - 1;
+      context.putImageData(picture, 0, 0);
+    } else {
+      for (let i = 0; i + 3 < parts.length; i += 4)
+        context.putImageData(picture, 0, 0, parts[i], parts[i + 1], parts[i + 2], parts[i + 3]);
     }
-    const picture = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset + 4 * width * first,
-                                                        4 * width * (last - first + 1)), width, last - first + 1);
-    velunorPage.viewContext.putImageData(picture, 0, first);
     ++velunorPage.frames;
     if (velunorPage.firstFrame < 0) {
       velunorPage.firstFrame = performance.now();

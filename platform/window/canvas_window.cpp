@@ -4,7 +4,6 @@
 // browser: the program is unwound (ASYNCIFY) until a timer or a key resumes it.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -39,11 +38,13 @@ EM_JS(int, CanvasMaySleep, (), { return Module.velunorCanvas.busy ? 0 : 1; });
 EM_ASYNC_JS(void, CanvasSleep, (int milliseconds),
             { await Module.velunorCanvas.sleep(milliseconds); });
 
-// Rows first to last of the width x height picture in screen pixels.
-EM_JS(void, CanvasShow, (const uint32_t* pixels, int width, int height, int first, int last), {
-  Module.velunorCanvas.show(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height,
-                            first, last);
-});
+// The width x height picture in the heap, and the parts of it that changed: count rectangles
+// of x, y, width, height.
+EM_JS(void, CanvasShow,
+      (const uint32_t* pixels, int width, int height, const int* parts, int count), {
+        Module.velunorCanvas.show(HEAPU8.buffer, pixels, width, height,
+                                  HEAP32.subarray(parts >> 2, (parts >> 2) + 4 * count));
+      });
 }  // namespace
 
 bool WindowOpen(const char*, const WindowSettings&, std::string& error) {
@@ -113,8 +114,8 @@ void ImageColours(const uint8_t rgb[768], uint32_t lut[256]) {
 
 // The picture is enlarged here, as the window's sharp scaler does it, to the 4:3 area the
 // page has for it in screen pixels: the browser then shows the canvas one to one and blends
-// nothing, which costs it far less than enlarging a small canvas. Only the rows that changed
-// are sent.
+// nothing, which costs it far less than enlarging a small canvas. Only the rectangles the
+// painter drew are sent, not the rows and columns between them.
 void WindowPresent(const WindowFrame& frame) {
   const int width = frame.width, height = frame.height;
   int area[2];
@@ -128,10 +129,9 @@ void WindowPresent(const WindowFrame& frame) {
   if (!painter.Paint(ScalerKind::kSharp, frame.pixels, width, height, frame.firstDrawn,
                      frame.lastDrawn, frame.rgb, lut, 0xFF000000u, target, frame.whole, painted))
     return;
-  int top = area[1], bottom = 0;
-  for (const PaintedRect& part : painted)
-    top = std::min(top, part.y), bottom = std::max(bottom, part.y + part.height);
-  if (top < bottom) CanvasShow(scaled.data(), area[0], area[1], top, bottom - 1);
+  static_assert(sizeof(PaintedRect) == 4 * sizeof(int));
+  if (!painted.empty())
+    CanvasShow(scaled.data(), area[0], area[1], &painted[0].x, static_cast<int>(painted.size()));
 }
 
 // For the page's tests: the picture shown last at the program's own size, as RGBA, after its
