@@ -751,7 +751,9 @@ function listen() {
 async function startVelunor() {
   const params = new URLSearchParams(location.search);
   velunorPage.view = $('view');
-  velunorPage.viewContext = velunorPage.view.getContext('2d');
+  // Opaque, the browser copies the picture without blending it; desynchronized, a frame goes
+  // to the screen straight away, without a frame of the whole page being made for it.
+  velunorPage.viewContext = velunorPage.view.getContext('2d', { alpha: false, desynchronized: true });
   listen();
   fitView();
   if (location.protocol === 'file:') {
