@@ -93,14 +93,13 @@ const kPageFiles = ['index.html', 'page.js', 'velunor.js', 'velunor.wasm', 'velu
 const kWorkerFiles = ['icon-192.png', 'icon-512.png'];
 
 async function sizes(port) {
-  const page = kPageFiles, worker = kWorkerFiles;
   let raw = 0, sent = 0, all = 0;
-  for (const name of page) {
+  for (const name of kPageFiles) {
     raw += fs.statSync(path.join(site, name)).size;
     sent += await transferred(port, name);
   }
   all = sent;
-  for (const name of worker) all += await transferred(port, name);
+  for (const name of kWorkerFiles) all += await transferred(port, name);
   const kb = (n) => (n / 1024).toFixed(0) + ' KB';
   row('web: the page\'s files, raw', kb(raw), 'wasm ' + kb(fs.statSync(path.join(site, 'velunor.wasm')).size));
   row('web: the page\'s files as make web-play transfers them', kb(sent), 'goal < 300 KB');

@@ -334,10 +334,15 @@ bool DeliverDue(uint64_t now) {
   return delivered;
 }
 
+// How far program time `at` is ahead of real time (negative: behind).
+int64_t AheadOfReal(uint64_t at) {
+  return bias + static_cast<int64_t>(at) - RealMicros();
+}
+
 // How far program time now is ahead of real time. Far behind, the clocks are set level first:
 // the program is not made to race through the time it lost.
 int64_t Ahead(uint64_t now) {
-  const int64_t ahead = bias + static_cast<int64_t>(now) - RealMicros();
+  const int64_t ahead = AheadOfReal(now);
   if (ahead >= -kMaxBehind) return ahead;
   bias -= ahead;
   return 0;
@@ -455,7 +460,7 @@ uint64_t WindowHostService(uint64_t now, uint64_t scriptDue) {
       // A changed screen waits only for its frame, not for the whole sleep.
       if (Nap(now, std::min(ahead, kLongestNap))) Pump(now, scriptDue);
       PresentIfDue(now);
-      ahead = bias + static_cast<int64_t>(now) - RealMicros();
+      ahead = AheadOfReal(now);
     }
     if (ahead <= 0) LogSync(now);
   }
@@ -485,8 +490,7 @@ uint64_t WindowHostWaitForKey(uint64_t now, uint64_t until, uint64_t scriptDue) 
       break;
     }
     PresentIfDue(reached);
-    if (Nap(reached, bias + static_cast<int64_t>(limit) - RealMicros()))
-      Pump(ProgramTimeReached(now), scriptDue);
+    if (Nap(reached, AheadOfReal(limit))) Pump(ProgramTimeReached(now), scriptDue);
   }
   inService = false;
   if (!pending.empty()) return std::max(pending.front().at, now);
