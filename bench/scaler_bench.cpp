@@ -6,8 +6,6 @@
 // registers of its places, whose rows are looked through for them; a key's frame moves a
 // stone, a few pixels.
 // The forms take turns round by round, and each figure is the median round.
-#include <png.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,35 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/reference_picture.h"
 #include "platform/window/frame_painter.h"
 #include "platform/window/vector_loops.h"
-
-#ifndef VELUNOR_REFERENCES_DIR
-#define VELUNOR_REFERENCES_DIR "tests/references"
-#endif
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Picture {
-  std::string name;
-  std::vector<uint8_t> pixels;  // 320 x 200
-  uint8_t rgb[768] = {};
-};
-
-bool ReadPicture(const std::string& path, Picture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  if (image.width != 320 || image.height != 200) {
-    png_image_free(&image);
-    return false;
-  }
-  picture.pixels.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, picture.rgb) != 0;
-}
 
 struct Size {
   const char* label;
