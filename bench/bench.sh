@@ -7,7 +7,9 @@
 # 1920 x 1080 display (with the sharp and with the nearest scaler), and in full screen on a
 # 3840 x 2160 display for the memory. At 640 x 480 and in full screen at 1920 x 1080 the window
 # runs under a window manager (openbox) beside the same runs of the program as it was at
-# commit VELUNOR_BENCH_BASELINE (default abb11c0), built once in the build folder.
+# commit VELUNOR_BENCH_BASELINE (default abb11c0), built once in the build folder. Beside them
+# bench_x11_floor copies the full screen's Hall of Fame frames in ready-made and sends them: what
+# it costs the program and the X server to move those pixels at all, the floor under that figure.
 #
 # The virtual displays take their numbers from VELUNOR_BENCH_DISPLAYS (first-last, default
 # 600-699) and the browser figures' page server its port from VELUNOR_BENCH_PORTS (default
@@ -183,6 +185,8 @@ fi
 BENCH_GAME=$(bench_program game)
 BENCH_GFX=$(bench_program gfx)
 BENCH_WINDOW=$(bench_program window)
+BENCH_FLOOR=$(bench_program x11_floor)
+FLOOR_RUN=""
 
 # --- The window runs. Each scene of the script is a phase that a shot announces; the sampler
 # waits a second after the shot, then takes 8 s of CPU of the program and of its X server.
@@ -286,6 +290,25 @@ window_runs() {
   STARTED="$STARTED $!"
 }
 
+# The floor under the full screen's Hall of Fame (bench/x11_floor_bench.cpp): the parts of its
+# pulse's frames sent at the window's rate by a program that draws none of their pixels.
+floor_run() {
+  (
+    start_display floor 1920x1080x24 || exit
+    local display=$DISPLAY_OUT server=$SERVER_PID pid
+    start_window_manager "$display"
+    DISPLAY=$display "$BENCH_FLOOR" > "$WORK/floor.parts" 2>/dev/null &
+    pid=$!
+    echo "$pid" >> "$WORK/started"
+    wait_file "$WORK/floor.parts" 10 && sleep 1 &&
+      echo "$(cat "$WORK/floor.parts") $(cpu_sample 8 "$pid" "$server")" > "$WORK/floor.cpu"
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  ) &
+  STARTED="$STARTED $!"
+  FLOOR_RUN=$!
+}
+
 CONFIGS="default large full nearest huge"
 BASE_CONFIGS=""  # default-base full-base: the same runs of the program at BASELINE
 config_label() {
@@ -376,6 +399,7 @@ if [ "$WINDOWS" = yes ]; then
   WM=openbox KEY_GOAL=16.7 window_runs full 1920x1080x24 VELUNOR_FULLSCREEN=1
   KEY_GOAL=16.7 window_runs nearest 1920x1080x24 VELUNOR_FULLSCREEN=1 VELUNOR_SCALER=nearest
   KEY_GOAL=16.7 window_runs huge 3840x2160x24 VELUNOR_FULLSCREEN=1
+  [ -n "$BENCH_FLOOR" ] && floor_run
 fi
 
 if [ "$WINDOWS" != yes ]; then
@@ -391,6 +415,7 @@ for name in $CONFIGS $BASE_CONFIGS; do
     while [ ! -e "$WORK/$name.$part" ] && [ $i -lt 2000 ]; do sleep 0.1; i=$((i + 1)); done
   done
 done
+[ -n "$FLOOR_RUN" ] && wait "$FLOOR_RUN" 2>/dev/null
 for name in $CONFIGS; do
   echo
   echo "window, $(config_label "$name"):"
@@ -406,6 +431,12 @@ for name in $CONFIGS; do
       "the X server $(printf '%.2f %%' "${base#* }"); together $(printf '%.2f %% against %.2f %%' \
       "$(calc "$ours + $server")" "$(calc "${base% *} + ${base#* }")")"
   done
+  if [ "$name" = full ] && [ -s "$WORK/floor.cpu" ]; then
+    read -r parts pixels ours server < "$WORK/floor.cpu"
+    row "  floor: the Hall of Fame's frames ready-made, copied, sent" "$(printf '%.2f %%' "$ours")" \
+      "the X server $(printf '%.2f %%' "$server"); together $(printf '%.2f %%' \
+      "$(calc "$ours + $server")"): $parts parts, $pixels pixels a frame at 52.5/s"
+  fi
   [ -s "$WORK/$name.keys" ] && sed 's/^/  /' "$WORK/$name.keys"
   [ -s "$WORK/$name.memory" ] && row "  peak resident memory, the scenes" \
     "$(cat "$WORK/$name.memory") MB" "goal <= 22 MB at 1920 x 1080"

@@ -47,8 +47,8 @@ class CheckIncludesTest(unittest.TestCase):
             ("game/stones.cpp", "#include <gtest/gtest.h>\n", "only in tests"),
             # Game rooms have the C++ standard library and nothing else of the system: what the
             # window backend uses is refused there, and so is what no row allows anywhere.
-            ("game/stones.cpp", "#include <sys/shm.h>\n", "<sys/shm.h> only in platform/window"),
-            ("game/stones.cpp", "#include <X11/Xlib.h>\n", "only in platform/window tests"),
+            ("game/stones.cpp", "#include <sys/shm.h>\n", "<sys/shm.h> only in bench platform/window"),
+            ("game/stones.cpp", "#include <X11/Xlib.h>\n", "<X11/Xlib.h> only in bench platform/window tests"),
             ("gfx/menu.cpp", "#include <unistd.h>\n", "<unistd.h> only in"),
             ("game/stones.cpp", "#include <xcb/xcb.h>\n", "no row of the table allows it"),
             ("game/stones.cpp", "#include <wayland-client.h>\n", "no row of the table allows it"),
