@@ -8,8 +8,10 @@
 # 3840 x 2160 display for the memory. At 640 x 480 and in full screen at 1920 x 1080 the window
 # runs under a window manager (openbox) beside the same runs of the program as it was at
 # commit VELUNOR_BENCH_BASELINE (default abb11c0), built once in the build folder. Beside them
-# bench_x11_floor copies the full screen's Hall of Fame frames in ready-made and sends them: what
-# it costs the program and the X server to move those pixels at all, the floor under that figure.
+# bench_x11_floor copies the frames of the full screen's Hall of Fame pulse in ready-made and
+# sends them: what moving those pixels costs the program and the X server with no scaling at all.
+# That scene's own sample holds about 2 s of the reveal (one place changes a frame) before the
+# pulse (all ten change every frame).
 #
 # The virtual displays take their numbers from VELUNOR_BENCH_DISPLAYS (first-last, default
 # 600-699) and the browser figures' page server its port from VELUNOR_BENCH_PORTS (default
@@ -290,14 +292,16 @@ window_runs() {
   STARTED="$STARTED $!"
 }
 
-# The floor under the full screen's Hall of Fame (bench/x11_floor_bench.cpp): the parts of its
-# pulse's frames sent at the window's rate by a program that draws none of their pixels.
+# The floor under the full screen's Hall of Fame pulse (bench/x11_floor_bench.cpp): the parts of
+# its frames, at the rate the window shows them, copied in ready-made and sent. It runs while
+# the full screen's own run is in its Hall of Fame, so that both share the machine alike.
+FLOOR_RATE=52.5
 floor_run() {
   (
-    start_display floor 1920x1080x24 || exit
+    wait_file "$WORK/full/fame.png" 200 && start_display floor 1920x1080x24 || exit
     local display=$DISPLAY_OUT server=$SERVER_PID pid
     start_window_manager "$display"
-    DISPLAY=$display "$BENCH_FLOOR" > "$WORK/floor.parts" 2>/dev/null &
+    DISPLAY=$display "$BENCH_FLOOR" "$FLOOR_RATE" > "$WORK/floor.parts" 2>/dev/null &
     pid=$!
     echo "$pid" >> "$WORK/started"
     wait_file "$WORK/floor.parts" 10 && sleep 1 &&
@@ -433,9 +437,9 @@ for name in $CONFIGS; do
   done
   if [ "$name" = full ] && [ -s "$WORK/floor.cpu" ]; then
     read -r parts pixels ours server < "$WORK/floor.cpu"
-    row "  floor: the Hall of Fame's frames ready-made, copied, sent" "$(printf '%.2f %%' "$ours")" \
+    row "  floor: the pulse's frames ready-made, copied and sent" "$(printf '%.2f %%' "$ours")" \
       "the X server $(printf '%.2f %%' "$server"); together $(printf '%.2f %%' \
-      "$(calc "$ours + $server")"): $parts parts, $pixels pixels a frame at 52.5/s"
+      "$(calc "$ours + $server")"): $parts parts, $pixels pixels a frame at $FLOOR_RATE/s"
   fi
   [ -s "$WORK/$name.keys" ] && sed 's/^/  /' "$WORK/$name.keys"
   [ -s "$WORK/$name.memory" ] && row "  peak resident memory, the scenes" \

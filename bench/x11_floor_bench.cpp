@@ -1,4 +1,4 @@
-// The floor under the window's figure for the Hall of Fame in full screen: what a program
+// The floor under the window's figure for the Hall of Fame's pulse in full screen: what a program
 // costs, and what its X server costs, when the program's frames are ready-made and it only
 // copies each one's parts into memory shared with the server and sends them.
 //   bench_x11_floor [frames a second]       (default 52.5, the window's rate in that scene)
